@@ -1,0 +1,77 @@
+#include "quiz/Quiz.h"
+
+#include "rtl/SysUtils.h"
+
+namespace quiz {
+
+namespace {
+
+struct GradeBand {
+    std::int32_t lowest;
+    std::int32_t highest;
+    const char8_t* grade;
+};
+
+// Sixteen fields in a test. Every tally short of 8 earns a 2, so that a
+// finished test always ends with a mark.
+constexpr std::array<GradeBand, 4> gradeBands = {{
+    {0, 7, u8"2"},
+    {8, 10, u8"3"},
+    {11, 13, u8"4"},
+    {14, 16, u8"5"},
+}};
+
+} // namespace
+
+AnsiString gradeFor(std::int32_t tally)
+{
+    for (const GradeBand& band : gradeBands) {
+        if (tally >= band.lowest && tally <= band.highest)
+            return band.grade;
+    }
+    return {};
+}
+
+void checkAnswers(State& state, Window& window)
+{
+    const AnsiString zero(u8"0");
+    for (std::size_t row = 0; row < unitRows.size(); ++row) {
+        if (window.answerFieldText(row).IsEmpty())
+            window.setAnswerFieldText(row, zero);
+    }
+    for (std::size_t row = 0; row < unitRows.size(); ++row) {
+        if (window.answerFieldText(row) == zero) {
+            window.showMessage(u8"Заполни все поля");
+            return;
+        }
+    }
+
+    // Parse every field before anything is revealed or counted: a field
+    // that fails must not show the right answers, or let the rows before it
+    // count again on the next check.
+    std::array<std::int64_t, unitRows.size()> answers{};
+    for (std::size_t row = 0; row < unitRows.size(); ++row)
+        answers[row] = StrToInt(window.answerFieldText(row));
+
+    for (std::size_t row = 0; row < unitRows.size(); ++row) {
+        const UnitRow& unit = unitRows[row];
+        window.setUnitLabelText(row, AnsiString(unit.caption) + u8" = " + IntToStr(state.*unit.value));
+    }
+    for (std::size_t row = 0; row < unitRows.size(); ++row) {
+        if (answers[row] == state.*unitRows[row].value)
+            ++state.tally;
+    }
+
+    window.showCheckButton(false);
+    window.showNewButton(true);
+    if (state.questionNumber >= questionsPerTest) {
+        const AnsiString grade = gradeFor(state.tally);
+        if (!grade.IsEmpty())
+            window.setGradeLabelText(grade);
+        window.showCheckButton(false);
+        window.showNewButton(false);
+    }
+    window.setScoreLabelText(IntToStr(state.tally) + u8" баллов");
+}
+
+} // namespace quiz

@@ -1,0 +1,25 @@
+#include "quiz/Quiz.h"
+
+#include <array>
+
+namespace quiz {
+
+namespace {
+
+constexpr char backspace = 8;
+
+constexpr std::array<char, 256> keyTable = [] {
+    std::array<char, 256> table{}; // everything else is dropped
+    table[static_cast<unsigned char>(backspace)] = backspace;
+    for (char digit = '0'; digit <= '9'; ++digit)
+        table[static_cast<unsigned char>(digit)] = digit;
+    // Pupils used to a decimal point get the comma the answers are written with.
+    table[static_cast<unsigned char>('.')] = ',';
+    return table;
+}();
+
+} // namespace
+
+char filterKey(char key) { return keyTable[static_cast<unsigned char>(key)]; }
+
+} // namespace quiz

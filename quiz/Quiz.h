@@ -1,0 +1,83 @@
+#pragma once
+
+// The rules of the drill: one test of four questions, each an amount of
+// information to convert between bits, bytes, kilobytes and megabytes.
+// The rules know nothing of the window system; they reach the window only
+// through quiz::Window.
+
+#include "rtl/AnsiString.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+
+namespace quiz {
+
+// A draw of a whole number from 0 to 9; the program draws from the seeded
+// generator, tests fix the draw.
+using Draw = std::function<int()>;
+int randomDraw();
+
+struct State {
+    std::int32_t questionNumber = 0;
+    std::int32_t tally = 0; // right answer fields over the whole test
+    std::int64_t bits = 0;
+    std::int64_t bytes = 0;
+    std::int64_t kilobytes = 0;
+    std::int64_t megabytes = 0;
+    Draw draw = randomDraw;
+};
+
+// Seeds the generator and starts a fresh test; run once, before the window.
+void startUp(State& state);
+
+constexpr int questionsPerTest = 4;
+
+struct UnitRow {
+    std::int64_t State::*value;
+    const char8_t* caption;
+    int givenInQuestion;
+};
+
+// Row order is the order of the answer fields on screen, top to bottom.
+inline constexpr std::array<UnitRow, 4> unitRows = {{
+    {&State::bits, u8"бит", 1},
+    {&State::bytes, u8"байт", 2},
+    {&State::kilobytes, u8"килобайт", 3},
+    {&State::megabytes, u8"мегабайт", 4},
+}};
+
+// What the rules do to the window. Rows are indexes into unitRows.
+class Window {
+public:
+    virtual ~Window() = default;
+    virtual void enableAnswerField(std::size_t row) = 0;
+    virtual void setAnswerFieldText(std::size_t row, const AnsiString& text) = 0;
+    virtual AnsiString answerFieldText(std::size_t row) const = 0;
+    virtual void setUnitLabelText(std::size_t row, const AnsiString& text) = 0;
+    virtual void setQuestionLabelText(const AnsiString& text) = 0;
+    virtual void setGradeLabelText(const AnsiString& text) = 0;
+    virtual void setScoreLabelText(const AnsiString& text) = 0;
+    virtual void showNewButton(bool shown) = 0;
+    virtual void showCheckButton(bool shown) = 0;
+    // Modal; returns when the pupil dismisses it.
+    virtual void showMessage(const AnsiString& text) = 0;
+};
+
+// The New button: opens the next question.
+void setUpQuestion(State& state, Window& window);
+
+// The Check button: judges the answers of the current question. Throws
+// EConvertError, having changed nothing but empty fields to "0", when a
+// field does not hold a whole number.
+void checkAnswers(State& state, Window& window);
+
+// The grade for a tally after the last question; empty outside the bands.
+AnsiString gradeFor(std::int32_t tally);
+
+// Every key typed into an answer field: digits and backspace pass, a full
+// stop becomes a comma, anything else becomes 0 and is dropped.
+char filterKey(char key);
+
+} // namespace quiz

@@ -1,0 +1,24 @@
+#include "rtl/Random.h"
+
+#include <chrono>
+#include <random>
+
+namespace {
+std::mt19937& generator()
+{
+    static std::mt19937 engine;
+    return engine;
+}
+} // namespace
+
+void Randomize()
+{
+    const auto ticks = std::chrono::high_resolution_clock::now().time_since_epoch().count();
+    generator().seed(static_cast<std::mt19937::result_type>(ticks ^ (ticks >> 32)));
+}
+
+int Random(int range)
+{
+    std::uniform_int_distribution<int> draw(0, range - 1);
+    return draw(generator());
+}

@@ -1,0 +1,10 @@
+#pragma once
+
+// The program's pseudo-random generator.
+
+// Seeds the generator from the clock.
+void Randomize();
+
+// A whole number from 0 to range - 1, each equally likely; range must be
+// positive.
+int Random(int range);

@@ -1,0 +1,70 @@
+#include "rtl/AnsiString.h"
+
+#include <gtest/gtest.h>
+#include <iconv.h>
+
+#include <string>
+
+namespace {
+
+// The C library's own converter, as the reference for every byte.
+std::u16string iconvDecode(unsigned char byte, bool& ok)
+{
+    iconv_t cd = iconv_open("UTF-16LE", "CP1251");
+    char in = static_cast<char>(byte);
+    char out[8] = {};
+    char* inPtr = &in;
+    char* outPtr = out;
+    size_t inLeft = 1, outLeft = sizeof out;
+    ok = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) != static_cast<size_t>(-1);
+    iconv_close(cd);
+    std::u16string result;
+    for (char* p = out; p + 1 < outPtr; p += 2)
+        result += static_cast<char16_t>(static_cast<unsigned char>(p[0]) | static_cast<unsigned char>(p[1]) << 8);
+    return result;
+}
+
+TEST(Cp1251, EveryByteDecodesAsTheCLibraryDecodesIt)
+{
+    for (int byte = 0; byte < 256; ++byte) {
+        bool ok = false;
+        const std::u16string expected = iconvDecode(static_cast<unsigned char>(byte), ok);
+        if (byte == 0x98) {
+            // Unassigned in the code page: iconv refuses it, we keep it as
+            // U+0098 so that no text is lost on the way to the window.
+            EXPECT_FALSE(ok);
+            EXPECT_EQ(cp1251::Decode(0x98), u'\u0098');
+            continue;
+        }
+        ASSERT_TRUE(ok) << byte;
+        ASSERT_EQ(expected.size(), 1u) << byte;
+        EXPECT_EQ(cp1251::Decode(static_cast<unsigned char>(byte)), expected[0]) << "byte " << byte;
+    }
+}
+
+TEST(Cp1251, EveryByteSurvivesTheRoundTripThroughUnicode)
+{
+    std::string all;
+    for (int byte = 0; byte < 256; ++byte)
+        all += static_cast<char>(byte);
+    const AnsiString text = AnsiString::FromBytes(all);
+    EXPECT_EQ(AnsiString::FromUtf16(text.ToUtf16()), text);
+}
+
+TEST(Cp1251, SourceTextsAreEncodedFromUtf8)
+{
+    const AnsiString caption(u8"мегабайт Ёё №");
+    EXPECT_EQ(caption.Bytes(), "\xEC\xE5\xE3\xE0\xE1\xE0\xE9\xF2 \xA8\xB8 \xB9");
+    EXPECT_EQ(caption.ToUtf8(), reinterpret_cast<const char*>(u8"мегабайт Ёё №"));
+    EXPECT_EQ(caption.ToUtf16(), u"мегабайт Ёё №");
+}
+
+TEST(Cp1251, CharactersOutsideTheCodePageBecomeQuestionMarks)
+{
+    EXPECT_EQ(AnsiString(u8"ä漢😀").Bytes(), "???");
+    EXPECT_EQ(AnsiString::FromUtf16(u"a\U0001F600b\xD800").Bytes(), "a?b?");
+    // Malformed UTF-8 is not a character either.
+    EXPECT_EQ(AnsiString(std::u8string_view(u8"a\xC3", 2)).Bytes(), "a?");
+}
+
+} // namespace
