@@ -1,0 +1,9 @@
+#include "Unit_talvex.h"
+
+int main()
+{
+    Application->Initialize();
+    Application->SetTitle(u8"Тальвекс");
+    Application->CreateForm(Form_talvex);
+    return Application->Run();
+}

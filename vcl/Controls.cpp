@@ -1,0 +1,158 @@
+#include "vcl/Controls.h"
+
+#include "vcl/Forms.h"
+#include "vcl/QtText.h"
+
+#include <QFontMetrics>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <algorithm>
+#include <optional>
+
+namespace {
+
+constexpr char backspaceKey = 8;
+
+// The characters a key press types, as the original platform delivers them
+// to a field: control characters for Enter, Escape, Backspace and
+// Ctrl+letter included. Keys that type nothing (arrows, Home, Delete,
+// Shift+Insert, Tab...) give nothing and keep their usual effect.
+std::optional<AnsiString> TypedCharacters(const QKeyEvent& event)
+{
+    const int key = event.key();
+    const auto modifiers = event.modifiers();
+    const bool control = modifiers & Qt::ControlModifier;
+    const bool alt = modifiers & Qt::AltModifier;
+
+    if (key == Qt::Key_Backspace)
+        return AnsiString::FromBytes(std::string(1, control ? '\x7F' : backspaceKey));
+    if (key == Qt::Key_Return || key == Qt::Key_Enter)
+        return AnsiString::FromBytes("\r");
+    if (key == Qt::Key_Escape)
+        return AnsiString::FromBytes("\x1B");
+    if (control && !alt && key >= Qt::Key_A && key <= Qt::Key_Z)
+        return AnsiString::FromBytes(std::string(1, static_cast<char>(key - Qt::Key_A + 1)));
+    if (control || alt)
+        return std::nullopt;
+
+    const QString text = event.text();
+    const bool printable = !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) {
+        return c.unicode() >= 0x20 && c.unicode() != 0x7F;
+    });
+    if (!printable)
+        return std::nullopt;
+    return FromQString(text);
+}
+
+} // namespace
+
+TLabel::TLabel(QWidget* parent) : TControl<QLabel>(parent)
+{
+    setTextFormat(Qt::PlainText);
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    setMargin(0);
+    setIndent(0);
+}
+
+void TLabel::SetCaption(const AnsiString& caption)
+{
+    caption_ = caption;
+    setText(ToQString(caption));
+    AdjustSize();
+}
+
+void TLabel::SetWordWrap(bool wrap)
+{
+    setWordWrap(wrap);
+    AdjustSize();
+}
+
+void TLabel::AdjustSize()
+{
+    if (wordWrap()) {
+        resize(width(), std::max(heightForWidth(width()), QFontMetrics(font()).height()));
+        return;
+    }
+    const QFontMetrics metrics(font());
+    const QString caption = text();
+    // Italic letters lean past their advance; leave room for the ink.
+    const int inkRight = caption.isEmpty() ? 0 : metrics.boundingRect(caption).right() + 1;
+    resize(std::max(metrics.horizontalAdvance(caption), inkRight), metrics.height());
+}
+
+TEdit::TEdit(QWidget* parent) : TControl<QLineEdit>(parent)
+{
+    setAcceptDrops(false);
+}
+
+AnsiString TEdit::Text() const { return FromQString(text()); }
+void TEdit::SetText(const AnsiString& text) { setText(ToQString(text)); }
+
+char TEdit::FilterKey(char key)
+{
+    if (OnKeyPress)
+        CallEventHandler([&] { OnKeyPress(this, key); });
+    return key;
+}
+
+void TEdit::keyPressEvent(QKeyEvent* event)
+{
+    const std::optional<AnsiString> typed = TypedCharacters(*event);
+    if (!typed) {
+        QLineEdit::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    for (const char original : typed->Bytes()) {
+        const char key = FilterKey(original);
+        const bool control = static_cast<unsigned char>(key) < 0x20 || key == '\x7F';
+        if (key == 0)
+            continue;
+        if (key == original && control)
+            QLineEdit::keyPressEvent(event); // the key's usual effect
+        else if (key == backspaceKey)
+            backspace();
+        else if (!control)
+            insert(ToQString(AnsiString::FromBytes(std::string(1, key))));
+    }
+}
+
+void TEdit::inputMethodEvent(QInputMethodEvent* event)
+{
+    // Text from an input method passes the filter a character at a time.
+    std::string kept;
+    for (const char original : FromQString(event->commitString()).Bytes()) {
+        const char key = FilterKey(original);
+        if (static_cast<unsigned char>(key) >= 0x20 && key != '\x7F')
+            kept += key;
+    }
+    QInputMethodEvent filtered(event->preeditString(), event->attributes());
+    filtered.setCommitString(ToQString(AnsiString::FromBytes(kept)), event->replacementStart(),
+                             event->replacementLength());
+    QLineEdit::inputMethodEvent(&filtered);
+}
+
+TButton::TButton(QWidget* parent) : TControl<QPushButton>(parent)
+{
+    connect(this, &QPushButton::clicked, this, [this] {
+        if (OnClick)
+            CallEventHandler([this] { OnClick(this); });
+    });
+}
+
+void TButton::SetCaption(const AnsiString& caption)
+{
+    caption_ = caption;
+    setText(ToQString(caption));
+}
+
+void TButton::keyPressEvent(QKeyEvent* event)
+{
+    // Enter presses the focused button, as Space does.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !(event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))) {
+        event->accept();
+        click();
+        return;
+    }
+    QPushButton::keyPressEvent(event);
+}

@@ -1,0 +1,148 @@
+#include "vcl/Forms.h"
+
+#include "vcl/QtText.h"
+#include "rtl/SysUtils.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+TApplication theApplication;
+
+// While the window system starts, its complaints are held back: if it
+// cannot open a display, one plain line says so instead of a toolkit abort.
+bool starting = false;
+std::vector<std::pair<QtMsgType, std::string>> heldBack;
+QtMessageHandler defaultHandler = nullptr;
+
+void startupMessageHandler(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (!starting) {
+        defaultHandler(type, context, message);
+        return;
+    }
+    if (type == QtFatalMsg) {
+        std::fputs("talvex: cannot open a display to show the window; start it from a desktop session, "
+                   "or without one under a virtual display: xvfb-run talvex\n",
+                   stderr);
+        std::_Exit(1);
+    }
+    heldBack.emplace_back(type, message.toStdString());
+}
+
+} // namespace
+
+TApplication* Application = &theApplication;
+
+TForm::TForm() : TControl<QWidget>(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                                Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+{
+}
+
+void TForm::SetCaption(const AnsiString& caption)
+{
+    caption_ = caption;
+    setWindowTitle(ToQString(caption));
+}
+
+void TForm::SetClientBounds(int left, int top, int clientWidth, int clientHeight)
+{
+    move(left, top);
+    setFixedSize(clientWidth, clientHeight);
+}
+
+void TForm::SetColor(TColor color)
+{
+    if (const auto rgb = ToQColor(color)) {
+        QPalette palette = this->palette();
+        palette.setColor(QPalette::Window, *rgb);
+        setPalette(palette);
+    }
+}
+
+void TForm::ApplyTabOrder()
+{
+    std::vector<QWidget*> chain;
+    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (child->focusPolicy() & Qt::TabFocus)
+            chain.push_back(child);
+    }
+    auto orderOf = [](QWidget* widget) { return widget->property("TabOrder").toInt(); };
+    std::stable_sort(chain.begin(), chain.end(), [&](QWidget* a, QWidget* b) { return orderOf(a) < orderOf(b); });
+    for (std::size_t i = 1; i < chain.size(); ++i)
+        QWidget::setTabOrder(chain[i - 1], chain[i]);
+}
+
+void TApplication::Initialize()
+{
+    if (qt_)
+        return;
+    // The program takes no arguments; the window system gets none either.
+    static int argc = 1;
+    static char name[] = "talvex";
+    static char* argv[] = {name, nullptr};
+
+    defaultHandler = qInstallMessageHandler(startupMessageHandler);
+    starting = true;
+    qt_ = std::make_unique<QApplication>(argc, argv);
+    starting = false;
+    for (const auto& [type, message] : heldBack)
+        defaultHandler(type, QMessageLogContext(), QString::fromStdString(message));
+    heldBack.clear();
+}
+
+void TApplication::SetTitle(const AnsiString& title)
+{
+    title_ = title;
+}
+
+void TApplication::AddForm(std::unique_ptr<TForm> form) { forms_.push_back(std::move(form)); }
+
+int TApplication::Run()
+{
+    if (TForm* main = MainForm())
+        main->show();
+    const int code = QApplication::exec();
+    Terminate();
+    return code;
+}
+
+void TApplication::Terminate()
+{
+    forms_.clear();
+    qt_.reset();
+}
+
+TApplication::~TApplication()
+{
+    // Too late to shut the toolkit down cleanly once its own statics are
+    // going: leave it to the process's end.
+    (void)qt_.release();
+}
+
+void TApplication::HandleException(std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const Exception& exception) {
+        ShowException(exception.Message());
+    } catch (const std::exception& exception) {
+        ShowException(AnsiString(std::u8string_view(reinterpret_cast<const char8_t*>(exception.what()))));
+    } catch (...) {
+        ShowException(u8"Unknown error");
+    }
+}
+
+void TApplication::ShowException(const AnsiString& message)
+{
+    AnsiString text = message;
+    if (!text.IsEmpty() && static_cast<unsigned char>(text.Bytes().back()) > '.')
+        text += u8".";
+    QMessageBox box(QMessageBox::Critical, ToQString(title_), ToQString(text), QMessageBox::Ok);
+    box.exec();
+}
