@@ -5,6 +5,6 @@ cd "$(dirname "$0")/.."
 . scripts/setup.sh
 install_packages "${build_packages[@]}"
 
-cmake -S . -B build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build/release -j "$jobs" --target talvex
-exec build/release/talvex
+cmake -S . -B build/app -DCMAKE_BUILD_TYPE=Release -DTALVEX_BUILD_TESTS=OFF >/dev/null
+cmake --build build/app -j "$jobs" --target talvex
+exec build/app/talvex
