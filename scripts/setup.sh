@@ -15,7 +15,7 @@ install_packages() {
 }
 
 # What building and running the program needs.
-build_packages=(cmake make g++ qt6-base-dev fonts-liberation2)
+build_packages=(cmake make g++ qt6-base-dev fonts-liberation2 qt6-translations-l10n)
 # What the tests need on top of that.
 test_packages=(libgtest-dev)
 

@@ -1,6 +1,7 @@
 #include "WindowFixture.h"
 
 #include <QClipboard>
+#include <QMenu>
 
 namespace {
 
@@ -154,6 +155,16 @@ TEST_F(WindowTest, TheFieldsTakeOnlyDigits)
     QApplication::sendEvent(form->Edit3, &commit);
     EXPECT_EQ(form->Edit3->text(), "4,2");
     EXPECT_FALSE(form->Edit3->acceptDrops());
+}
+
+TEST_F(WindowTest, TheFieldsMenuSpeaksRussian)
+{
+    const std::unique_ptr<QMenu> menu(form->Edit1->createStandardContextMenu());
+    QStringList items;
+    for (QAction* action : menu->actions())
+        items << action->text().remove('&').section('\t', 0, 0);
+    EXPECT_TRUE(items.contains(qs(u8"Вставить"))) << items.join(", ").toStdString();
+    EXPECT_FALSE(items.contains("Paste"));
 }
 
 } // namespace

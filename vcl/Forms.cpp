@@ -4,7 +4,9 @@
 #include "rtl/SysUtils.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
 #include <QMessageBox>
+#include <QTranslator>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -34,6 +36,19 @@ void startupMessageHandler(QtMsgType type, const QMessageLogContext& context, co
     }
     heldBack.emplace_back(type, message.toStdString());
 }
+
+// The edit boxes' own context menu (Cut, Copy, Paste...) speaks Russian
+// like the rest of the window. Nothing else is translated: the message
+// boxes keep their "OK".
+class EditMenuTranslator : public QTranslator {
+public:
+    QString translate(const char* context, const char* source, const char* disambiguation, int n) const override
+    {
+        if (qstrcmp(context, "QLineEdit") != 0)
+            return {};
+        return QTranslator::translate(context, source, disambiguation, n);
+    }
+};
 
 } // namespace
 
@@ -94,6 +109,10 @@ void TApplication::Initialize()
     for (const auto& [type, message] : heldBack)
         defaultHandler(type, QMessageLogContext(), QString::fromStdString(message));
     heldBack.clear();
+
+    translator_ = std::make_unique<EditMenuTranslator>();
+    if (translator_->load(QStringLiteral("qtbase_ru"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(translator_.get());
 }
 
 void TApplication::SetTitle(const AnsiString& title)
@@ -115,6 +134,7 @@ int TApplication::Run()
 void TApplication::Terminate()
 {
     forms_.clear();
+    translator_.reset();
     qt_.reset();
 }
 
@@ -122,6 +142,7 @@ TApplication::~TApplication()
 {
     // Too late to shut the toolkit down cleanly once its own statics are
     // going: leave it to the process's end.
+    (void)translator_.release();
     (void)qt_.release();
 }
 

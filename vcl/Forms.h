@@ -8,6 +8,7 @@
 #include <vector>
 
 class QApplication;
+class QTranslator;
 
 // A top-level window: a fixed dialog frame with only a close box, at the
 // position and client size it was designed with.
@@ -67,6 +68,7 @@ private:
     void AddForm(std::unique_ptr<TForm> form);
 
     std::unique_ptr<QApplication> qt_;
+    std::unique_ptr<QTranslator> translator_;
     AnsiString title_;
     std::vector<std::unique_ptr<TForm>> forms_;
 };
