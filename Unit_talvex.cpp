@@ -2,6 +2,7 @@
 
 #include "vcl/Dialogs.h"
 
+#include <QGuiApplication>
 #include <array>
 #include <variant>
 
@@ -78,6 +79,8 @@ void applyCommon(Control& control, const ControlDescription& description)
 
 TForm_talvex::TForm_talvex()
 {
+    // Lets the desktop match the window with its menu entry and icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral(TALVEX_APP_ID));
     SetClientBounds(196, 224, 649, 466);
     SetCaption(u8"Тест Тальвекс");
     SetColor(clBtnFace);

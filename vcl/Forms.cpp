@@ -4,6 +4,8 @@
 #include "rtl/SysUtils.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QIcon>
 #include <QLibraryInfo>
 #include <QMessageBox>
 #include <QTranslator>
@@ -109,6 +111,13 @@ void TApplication::Initialize()
     for (const auto& [type, message] : heldBack)
         defaultHandler(type, QMessageLogContext(), QString::fromStdString(message));
     heldBack.clear();
+
+    // The program's icon, MAINICON, as every size its resources hold.
+    QIcon icon;
+    for (const QString& picture : QDir(QStringLiteral(":/MAINICON")).entryList())
+        icon.addFile(QStringLiteral(":/MAINICON/") + picture);
+    if (!icon.isNull())
+        QApplication::setWindowIcon(icon);
 
     translator_ = std::make_unique<EditMenuTranslator>();
     if (translator_->load(QStringLiteral("qtbase_ru"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
