@@ -108,6 +108,8 @@ TForm_talvex::TForm_talvex()
             },
             description.control);
     }
+    for (std::size_t row = 0; row < answerFields.size(); ++row)
+        unitLabel(row)->SetFocusControl(answerField(row));
     ApplyTabOrder();
 }
 

@@ -4,6 +4,7 @@
 #include "vcl/QtText.h"
 
 #include <QFontMetrics>
+#include <QtMath>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <algorithm>
@@ -73,11 +74,14 @@ void TLabel::AdjustSize()
         resize(width(), std::max(heightForWidth(width()), QFontMetrics(font()).height()));
         return;
     }
-    const QFontMetrics metrics(font());
+    // Measured in fractions of a pixel, so the size holds on scaled screens;
+    // italic letters lean past their advance, so room is left for the ink.
+    const QFontMetricsF metrics(font());
     const QString caption = text();
-    // Italic letters lean past their advance; leave room for the ink.
-    const int inkRight = caption.isEmpty() ? 0 : metrics.boundingRect(caption).right() + 1;
-    resize(std::max(metrics.horizontalAdvance(caption), inkRight), metrics.height());
+    const QRectF ink = caption.isEmpty() ? QRectF() : metrics.boundingRect(caption);
+    const qreal width = std::max(metrics.horizontalAdvance(caption), ink.right());
+    const qreal height = std::max(metrics.height(), metrics.ascent() + ink.bottom());
+    resize(qCeil(width), qCeil(height));
 }
 
 TEdit::TEdit(QWidget* parent) : TControl<QLineEdit>(parent)

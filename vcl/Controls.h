@@ -65,6 +65,9 @@ public:
     // A word-wrapping label keeps its width and grows downwards; any other
     // grows to the right, to fit its caption on one line.
     void SetWordWrap(bool wrap);
+    // The control this label names: screen readers announce the label's
+    // text with it.
+    void SetFocusControl(QWidget* control) { setBuddy(control); }
 
 private:
     void FontChanged() override { AdjustSize(); }

@@ -1,0 +1,80 @@
+#include "WindowFixture.h"
+
+#include <QAccessible>
+#include <QAccessibleInterface>
+
+namespace {
+
+struct Accessible {
+    QAccessible::Role role;
+    QString name;
+};
+
+Accessible accessible(QObject* object)
+{
+    QAccessibleInterface* interface = QAccessible::queryAccessibleInterface(object);
+    if (!interface)
+        return {QAccessible::NoRole, {}};
+    return {interface->role(), interface->text(QAccessible::Name)};
+}
+
+// Every text an accessible object and its children speak.
+QStringList spoken(QAccessibleInterface* interface)
+{
+    QStringList texts{interface->text(QAccessible::Name), interface->text(QAccessible::Description)};
+    for (int i = 0; i < interface->childCount(); ++i)
+        texts += spoken(interface->child(i));
+    return texts;
+}
+
+TEST_F(WindowTest, ScreenReadersFindEveryControlByName)
+{
+    const std::pair<QWidget*, Accessible> controls[] = {
+        {form.get(), {QAccessible::Client, qs(u8"Тест Тальвекс")}},
+        {form->Label1, {QAccessible::StaticText, qs(u8"Тальвекс")}},
+        {form->Label9, {QAccessible::StaticText, form->Label9->text()}},
+        {form->Edit1, {QAccessible::EditableText, qs(u8"бит")}},
+        {form->Edit2, {QAccessible::EditableText, qs(u8"байт")}},
+        {form->Edit3, {QAccessible::EditableText, qs(u8"килобайт")}},
+        {form->Edit4, {QAccessible::EditableText, qs(u8"мегабайт")}},
+        {form->Button1, {QAccessible::Button, qs(u8"Проверить")}},
+        {form->Button2, {QAccessible::Button, qs(u8"Новый")}},
+    };
+    for (const auto& [widget, expected] : controls) {
+        const Accessible found = accessible(widget);
+        EXPECT_EQ(found.role, expected.role) << expected.name.toStdString();
+        EXPECT_EQ(found.name, expected.name);
+    }
+
+    // After a check the field's name carries the right amount.
+    click(form->Button2);
+    for (TEdit* edit : {form->Edit2, form->Edit3, form->Edit4})
+        type(edit, "1");
+    click(form->Button1);
+    EXPECT_EQ(accessible(form->Edit3).name, qs(u8"килобайт = 3072"));
+    EXPECT_EQ(accessible(form->Label10).name, qs(u8"1 баллов"));
+}
+
+// Qt itself raises the Alert event when a message box shows; the offscreen
+// platform has no accessibility bridge to deliver it, so this checks what a
+// reader finds in the box.
+TEST_F(WindowTest, MessageBoxesAreDialogsThatSpeakTheirText)
+{
+    click(form->Button2);
+    QStringList texts;
+    QAccessible::Role role = QAccessible::NoRole;
+    QTimer::singleShot(0, [&] {
+        QWidget* box = QApplication::activeModalWidget();
+        ASSERT_NE(box, nullptr);
+        QAccessibleInterface* interface = QAccessible::queryAccessibleInterface(box);
+        role = interface->role();
+        texts = spoken(interface);
+        qobject_cast<QMessageBox*>(box)->button(QMessageBox::Ok)->click();
+    });
+    click(form->Button1);
+
+    EXPECT_TRUE(role == QAccessible::Dialog || role == QAccessible::AlertMessage) << role;
+    EXPECT_TRUE(texts.contains(qs(u8"Заполни все поля"))) << texts.join(" | ").toStdString();
+}
+
+} // namespace
