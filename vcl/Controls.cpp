@@ -8,6 +8,7 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <algorithm>
+#include <limits>
 #include <optional>
 
 namespace {
@@ -87,6 +88,7 @@ void TLabel::AdjustSize()
 TEdit::TEdit(QWidget* parent) : TControl<QLineEdit>(parent)
 {
     setAcceptDrops(false);
+    setMaxLength(std::numeric_limits<int>::max()); // edit boxes have no length limit
 }
 
 AnsiString TEdit::Text() const { return FromQString(text()); }

@@ -173,6 +173,18 @@ void TApplication::ShowException(const AnsiString& message)
     AnsiString text = message;
     if (!text.IsEmpty() && static_cast<unsigned char>(text.Bytes().back()) > '.')
         text += u8".";
-    QMessageBox box(QMessageBox::Critical, ToQString(title_), ToQString(text), QMessageBox::Ok);
+    QMessageBox box(QMessageBox::Critical, ToQString(title_), ToQString(ShortenedForDisplay(text)), QMessageBox::Ok);
     box.exec();
+}
+
+AnsiString ShortenedForDisplay(const AnsiString& text)
+{
+    // A message quoting a huge pasted text would take the toolkit seconds to
+    // lay out and could never be read; its start and its end say enough.
+    constexpr std::size_t keep = 150;
+    if (text.Length() <= 2 * keep + 1)
+        return text;
+    const std::string& bytes = text.Bytes();
+    return AnsiString::FromBytes(bytes.substr(0, keep)) + u8"…" +
+           AnsiString::FromBytes(bytes.substr(bytes.size() - keep));
 }

@@ -75,6 +75,10 @@ private:
 
 extern TApplication* Application;
 
+// The text a message box shows for a message: very long ones lose their
+// middle.
+AnsiString ShortenedForDisplay(const AnsiString& text);
+
 // Runs an event handler; what it throws goes to the error report, never
 // into the window system's event loop.
 template <typename Handler>
