@@ -1,11 +1,31 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test headless.
+# Installs what is missing, builds everything and runs every test headless:
+#   1. the release build: every test, the package and its validators;
+#   2. the whole tree again under AddressSanitizer and UBSan, leaks included;
+#   3. the libFuzzer targets, each for a bounded time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/setup.sh
 install_packages "${build_packages[@]}" "${test_packages[@]}"
 
 export QT_QPA_PLATFORM=offscreen
+
+echo "== release build"
 cmake -S . -B build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build/release -j "$jobs"
 ctest --test-dir build/release --output-on-failure -j "$jobs"
+
+echo "== sanitizer build"
+sanitizers="-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined"
+cmake -S . -B build/sanitize -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS=$sanitizers"
+cmake --build build/sanitize -j "$jobs"
+# The package and file validators do not run our code; the release pass has them.
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+    ctest --test-dir build/sanitize --output-on-failure -j "$jobs" -E 'debian_package|_is_valid$'
+
+echo "== fuzzing"
+CXX=clang++ cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DTALVEX_BUILD_WINDOW=OFF -DTALVEX_BUILD_TESTS=OFF -DTALVEX_BUILD_FUZZERS=ON \
+    "-DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined"
+cmake --build build/fuzz -j "$jobs"
+ctest --test-dir build/fuzz --output-on-failure -j "$jobs"

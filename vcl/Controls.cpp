@@ -126,8 +126,9 @@ void TEdit::keyPressEvent(QKeyEvent* event)
 void TEdit::inputMethodEvent(QInputMethodEvent* event)
 {
     // Text from an input method passes the filter a character at a time.
+    const AnsiString committed = FromQString(event->commitString());
     std::string kept;
-    for (const char original : FromQString(event->commitString()).Bytes()) {
+    for (const char original : committed.Bytes()) {
         const char key = FilterKey(original);
         if (static_cast<unsigned char>(key) >= 0x20 && key != '\x7F')
             kept += key;
