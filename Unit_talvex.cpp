@@ -1,5 +1,6 @@
 #include "Unit_talvex.h"
 
+#include "MainIcon.h"
 #include "vcl/Dialogs.h"
 
 #include <QGuiApplication>
@@ -17,6 +18,8 @@ quiz::State QuizState = [] {
 }();
 
 namespace {
+
+[[maybe_unused]] const bool mainIconRegistered = RegisterMainIcon(mainicon::pictures);
 
 using Form = TForm_talvex;
 

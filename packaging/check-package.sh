@@ -49,11 +49,13 @@ set -e
 echo "without a display: $message"
 
 # On a real X server the installed program opens its window.
-xvfb-run -a sh -c '
-    "$1" & pid=$!
-    for _ in $(seq 50); do
+QT_QPA_PLATFORM=xcb xvfb-run -a -e "$work/xvfb.log" sh -c '
+    "$1" >"$2" 2>&1 & pid=$!
+    for _ in $(seq 150); do
         if xwininfo -root -tree | grep -q "Тест Тальвекс"; then kill $pid; exit 0; fi
+        kill -0 $pid 2>/dev/null || break
         sleep 0.2
     done
-    kill $pid; echo "no window appeared"; exit 1' sh "$talvex"
+    kill $pid 2>/dev/null; echo "no window appeared; the program said:"; cat "$2"; exit 1' sh "$talvex" "$work/talvex.log" ||
+    { cat "$work/xvfb.log"; exit 1; }
 echo "the installed program opened its window"

@@ -102,6 +102,9 @@ TEST_F(WindowTest, EveryControlStandsWhereItWasDesigned)
         EXPECT_EQ(widget->isEnabled(), expected.enabled);
     }
     EXPECT_FALSE(form->Label7->text().isEmpty());
+    const QList<QSize> iconSizes = form->windowIcon().availableSizes();
+    for (int size : {16, 32, 48, 64})
+        EXPECT_TRUE(iconSizes.contains(QSize(size, size))) << "no " << size << " px window icon";
     EXPECT_EQ(QApplication::focusWidget(), form->Button2) << "New is the one control that takes the focus";
 }
 

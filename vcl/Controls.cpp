@@ -7,6 +7,10 @@
 #include <QtMath>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QPointer>
+#include <QTranslator>
 #include <algorithm>
 #include <limits>
 #include <optional>
@@ -44,6 +48,32 @@ std::optional<AnsiString> TypedCharacters(const QKeyEvent& event)
     if (!printable)
         return std::nullopt;
     return FromQString(text);
+}
+
+// The edit boxes' own context menu (Cut, Copy, Paste...) speaks Russian
+// like the rest of the window. Nothing else is translated: the message
+// boxes keep their "OK".
+class EditMenuTranslator : public QTranslator {
+public:
+    QString translate(const char* context, const char* source, const char* disambiguation, int n) const override
+    {
+        if (qstrcmp(context, "QLineEdit") != 0)
+            return {};
+        return QTranslator::translate(context, source, disambiguation, n);
+    }
+};
+
+// Loaded when a menu first opens rather than at start-up, where it cost
+// about a millisecond.
+void installEditMenuTranslation()
+{
+    static QPointer<EditMenuTranslator> translator;
+    if (translator)
+        return;
+    translator = new EditMenuTranslator;
+    translator->setParent(qApp); // goes with the application
+    if (translator->load(QStringLiteral("qtbase_ru"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(translator);
 }
 
 } // namespace
@@ -99,6 +129,18 @@ char TEdit::FilterKey(char key)
     if (OnKeyPress)
         CallEventHandler([&] { OnKeyPress(this, key); });
     return key;
+}
+
+QMenu* TEdit::createStandardContextMenu()
+{
+    installEditMenuTranslation();
+    return QLineEdit::createStandardContextMenu();
+}
+
+void TEdit::contextMenuEvent(QContextMenuEvent* event)
+{
+    installEditMenuTranslation();
+    QLineEdit::contextMenuEvent(event);
 }
 
 void TEdit::keyPressEvent(QKeyEvent* event)

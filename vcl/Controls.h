@@ -85,9 +85,13 @@ public:
 
     TKeyPressEvent OnKeyPress;
 
+    // The menu the field opens on a right click, in Russian.
+    QMenu* createStandardContextMenu();
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     // Runs OnKeyPress; returns the character to insert, 0 for none.

@@ -4,11 +4,10 @@
 #include "rtl/SysUtils.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QIcon>
-#include <QLibraryInfo>
+#include <QImage>
+#include <QPixmap>
 #include <QMessageBox>
-#include <QTranslator>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -39,20 +38,19 @@ void startupMessageHandler(QtMsgType type, const QMessageLogContext& context, co
     heldBack.emplace_back(type, message.toStdString());
 }
 
-// The edit boxes' own context menu (Cut, Copy, Paste...) speaks Russian
-// like the rest of the window. Nothing else is translated: the message
-// boxes keep their "OK".
-class EditMenuTranslator : public QTranslator {
-public:
-    QString translate(const char* context, const char* source, const char* disambiguation, int n) const override
-    {
-        if (qstrcmp(context, "QLineEdit") != 0)
-            return {};
-        return QTranslator::translate(context, source, disambiguation, n);
-    }
-};
+std::span<const TIconPicture>& mainIcon()
+{
+    static std::span<const TIconPicture> pictures;
+    return pictures;
+}
 
 } // namespace
+
+bool RegisterMainIcon(std::span<const TIconPicture> pictures)
+{
+    mainIcon() = pictures;
+    return true;
+}
 
 TApplication* Application = &theApplication;
 
@@ -112,16 +110,15 @@ void TApplication::Initialize()
         defaultHandler(type, QMessageLogContext(), QString::fromStdString(message));
     heldBack.clear();
 
-    // The program's icon, MAINICON, as every size its resources hold.
-    QIcon icon;
-    for (const QString& picture : QDir(QStringLiteral(":/MAINICON")).entryList())
-        icon.addFile(QStringLiteral(":/MAINICON/") + picture);
-    if (!icon.isNull())
+    if (!mainIcon().empty()) {
+        QIcon icon;
+        for (const TIconPicture& picture : mainIcon()) {
+            const QImage image(reinterpret_cast<const uchar*>(picture.Argb), picture.Size, picture.Size,
+                               picture.Size * 4, QImage::Format_ARGB32);
+            icon.addPixmap(QPixmap::fromImage(image));
+        }
         QApplication::setWindowIcon(icon);
-
-    translator_ = std::make_unique<EditMenuTranslator>();
-    if (translator_->load(QStringLiteral("qtbase_ru"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(translator_.get());
+    }
 }
 
 void TApplication::SetTitle(const AnsiString& title)
@@ -143,7 +140,6 @@ int TApplication::Run()
 void TApplication::Terminate()
 {
     forms_.clear();
-    translator_.reset();
     qt_.reset();
 }
 
@@ -151,7 +147,6 @@ TApplication::~TApplication()
 {
     // Too late to shut the toolkit down cleanly once its own statics are
     // going: leave it to the process's end.
-    (void)translator_.release();
     (void)qt_.release();
 }
 

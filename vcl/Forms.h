@@ -5,10 +5,10 @@
 #include <QWidget>
 #include <exception>
 #include <memory>
+#include <span>
 #include <vector>
 
 class QApplication;
-class QTranslator;
 
 // A top-level window: a fixed dialog frame with only a close box, at the
 // position and client size it was designed with.
@@ -68,12 +68,15 @@ private:
     void AddForm(std::unique_ptr<TForm> form);
 
     std::unique_ptr<QApplication> qt_;
-    std::unique_ptr<QTranslator> translator_;
     AnsiString title_;
     std::vector<std::unique_ptr<TForm>> forms_;
 };
 
 extern TApplication* Application;
+
+// The program's icon, MAINICON, registered by the program before start-up
+// and shown by every window of the application.
+bool RegisterMainIcon(std::span<const TIconPicture> pictures);
 
 // The text a message box shows for a message: very long ones lose their
 // middle.

@@ -34,6 +34,12 @@ struct TFont {
     TFontCharset Charset = DEFAULT_CHARSET;
 };
 
+// One picture of an icon: Size x Size pixels, each 0xAARRGGBB, row by row.
+struct TIconPicture {
+    int Size;
+    const std::uint32_t* Argb;
+};
+
 // The face the window system draws a font name with. Windows faces map to
 // metric-compatible ones, so text takes the room the layout gives it.
 QString FontFamilyFor(const AnsiString& name);

@@ -1,0 +1,13 @@
+// The program's own start-up, ended at its first painted frame.
+
+#include "FirstPaint.h"
+#include "Unit_talvex.h"
+
+int main()
+{
+    Application->Initialize();
+    Application->SetTitle(u8"Тальвекс");
+    Application->CreateForm(Form_talvex);
+    FirstPaint firstPaint(Form_talvex);
+    return Application->Run();
+}
