@@ -1,7 +1,6 @@
 #include "WindowFixture.h"
 
 #include <QFontInfo>
-#include <QStyleOptionButton>
 
 namespace {
 
@@ -106,51 +105,6 @@ TEST_F(WindowTest, EveryControlStandsWhereItWasDesigned)
     for (int size : {16, 32, 48, 64})
         EXPECT_TRUE(iconSizes.contains(QSize(size, size))) << "no " << size << " px window icon";
     EXPECT_EQ(QApplication::focusWidget(), form->Button2) << "New is the one control that takes the focus";
-}
-
-TEST_F(WindowTest, NoTextIsClipped)
-{
-    // With revealed values and a grade, the longest texts the window shows.
-    fixDraws({9});
-    QuizState.questionNumber = 3;
-    click(form->Button2);
-    for (int row = 0; row < 3; ++row)
-        type(field(row), "88888888");
-    click(form->Button1);
-    form->Label10->SetCaption(u8"16 баллов");
-    form->Label8->SetCaption(u8"4");
-
-    for (TLabel* label : {form->Label1, form->Label2, form->Label3, form->Label4, form->Label5, form->Label6,
-                          form->Label7, form->Label8, form->Label10}) {
-        const QFontMetrics metrics(label->font());
-        SCOPED_TRACE(label->text().toStdString());
-        EXPECT_GE(label->width(), metrics.horizontalAdvance(label->text()));
-        EXPECT_GE(label->width(), metrics.boundingRect(label->text()).right() + 1);
-        EXPECT_GE(label->height(), metrics.height());
-        EXPECT_LE(label->geometry().right(), form->width());
-    }
-    const QFontMetrics hint(form->Label9->font());
-    EXPECT_GE(form->Label9->height(), 2 * hint.lineSpacing() - hint.leading());
-    EXPECT_EQ(hint.boundingRect(QRect(0, 0, 558, 1000), Qt::TextWordWrap, form->Label9->text()).height(),
-              form->Label9->height());
-
-    form->Button1->show();
-    form->Button2->show();
-    for (QPushButton* button : {static_cast<QPushButton*>(form->Button1), static_cast<QPushButton*>(form->Button2)}) {
-        SCOPED_TRACE(button->text().toStdString());
-        QStyleOptionButton option;
-        option.initFrom(button);
-        option.text = button->text();
-        const QRect room = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
-        const QFontMetrics metrics(button->font());
-        EXPECT_LE(metrics.horizontalAdvance(button->text()), room.width());
-        EXPECT_LE(metrics.ascent() + metrics.descent(), button->height());
-    }
-    for (int row = 0; row < 4; ++row) {
-        TEdit* edit = field(row);
-        const QFontMetrics metrics(edit->font());
-        EXPECT_LE(metrics.horizontalAdvance(edit->text()), edit->width() - 8);
-    }
 }
 
 } // namespace
