@@ -17,6 +17,7 @@ foreach(size IN LISTS icon_sizes)
     install(FILES ${png} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
             RENAME ${TALVEX_APP_ID}.png)
 endforeach()
+add_custom_target(theme_icons ALL DEPENDS ${icon_pngs})
 install(FILES ${icon_svg} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 
 # The window's own icon, MAINICON, from the same pictures: the sizes a
