@@ -52,7 +52,8 @@ echo "without a display: $message"
 QT_QPA_PLATFORM=xcb xvfb-run -a -e "$work/xvfb.log" sh -c '
     "$1" >"$2" 2>&1 & pid=$!
     for _ in $(seq 150); do
-        if xwininfo -root -tree | grep -q "Тест Тальвекс"; then kill $pid; exit 0; fi
+        # Matched by its class and size: how xwininfo prints titles depends on the locale.
+        if xwininfo -root -tree | grep -qF "(\"talvex\" \"talvex\")  649x466"; then kill $pid; exit 0; fi
         kill -0 $pid 2>/dev/null || break
         sleep 0.2
     done
