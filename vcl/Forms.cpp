@@ -17,6 +17,8 @@ namespace {
 
 TApplication theApplication;
 
+char programName[] = "talvex";
+
 // While the window system starts, its complaints are held back: if it
 // cannot open a display, one plain line says so instead of a toolkit abort.
 bool starting = false;
@@ -30,9 +32,15 @@ void startupMessageHandler(QtMsgType type, const QMessageLogContext& context, co
         return;
     }
     if (type == QtFatalMsg) {
-        std::fputs("talvex: cannot open a display to show the window; start it from a desktop session, "
-                   "or without one under a virtual display: xvfb-run talvex\n",
-                   stderr);
+        const bool noDisplay = std::any_of(heldBack.begin(), heldBack.end(), [](const auto& held) {
+            return held.second.find("connect to display") != std::string::npos;
+        });
+        if (noDisplay || (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")))
+            std::fprintf(stderr, "%s: cannot open a display to show the window; start it from a desktop session, "
+                                 "or without one under a virtual display: xvfb-run %s\n", programName, programName);
+        else
+            std::fprintf(stderr, "%s: the window system could not start: %s\n", programName,
+                         message.section('\n', 0, 0).toLocal8Bit().constData());
         std::_Exit(1);
     }
     heldBack.emplace_back(type, message.toStdString());
@@ -99,8 +107,7 @@ void TApplication::Initialize()
         return;
     // The program takes no arguments; the window system gets none either.
     static int argc = 1;
-    static char name[] = "talvex";
-    static char* argv[] = {name, nullptr};
+    static char* argv[] = {programName, nullptr};
 
     defaultHandler = qInstallMessageHandler(startupMessageHandler);
     starting = true;
