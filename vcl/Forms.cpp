@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -121,7 +122,7 @@ void TApplication::Initialize()
         QIcon icon;
         for (const TIconPicture& picture : mainIcon()) {
             const QImage image(reinterpret_cast<const uchar*>(picture.Argb), picture.Size, picture.Size,
-                               picture.Size * 4, QImage::Format_ARGB32);
+                               qsizetype{picture.Size} * 4, QImage::Format_ARGB32);
             icon.addPixmap(QPixmap::fromImage(image));
         }
         QApplication::setWindowIcon(icon);
@@ -160,7 +161,7 @@ TApplication::~TApplication()
 void TApplication::HandleException(std::exception_ptr error)
 {
     try {
-        std::rethrow_exception(error);
+        std::rethrow_exception(std::move(error));
     } catch (const Exception& exception) {
         ShowException(exception.Message());
     } catch (const std::exception& exception) {

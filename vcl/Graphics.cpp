@@ -7,7 +7,8 @@ std::optional<QColor> ToQColor(TColor color)
 {
     if (color >> 24)
         return std::nullopt;
-    return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
+    const auto channel = [color](int shift) { return static_cast<int>((color >> shift) & 0xFF); };
+    return QColor(channel(0), channel(8), channel(16));
 }
 
 QString FontFamilyFor(const AnsiString& name)
