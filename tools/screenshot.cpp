@@ -1,42 +1,60 @@
-// Saves a picture of the window in the middle of a test, as a pupil would
-// see it after checking the second question.
+// Saves a picture of the window as a pupil sees it: at start, after the
+// second question is checked (the default), or at the end of a test.
 //
-//   screenshot OUTPUT.png
+//   screenshot OUTPUT.png [start|middle|end]
 
 #include "Unit_talvex.h"
 
 #include <QPixmap>
 #include <QTest>
 #include <cstdio>
+#include <cstring>
+
+namespace {
+
+// Opens a question and answers it: the amounts for 5 and 3 megabytes, with
+// one slip in the second.
+void answerQuestion(const char* const (&typed)[3])
+{
+    QTest::mouseClick(Form_talvex->Button2, Qt::LeftButton);
+    TEdit* fields[] = {Form_talvex->Edit1, Form_talvex->Edit2, Form_talvex->Edit3, Form_talvex->Edit4};
+    const int given = QuizState.questionNumber - 1;
+    int next = 0;
+    for (int row = 0; row < 4; ++row) {
+        if (row != given)
+            QTest::keyClicks(fields[row], typed[next++]);
+    }
+    QTest::mouseClick(Form_talvex->Button1, Qt::LeftButton);
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fputs("usage: screenshot OUTPUT.png\n", stderr);
+    const char* stage = argc == 3 ? argv[2] : "middle";
+    const int questions = std::strcmp(stage, "start") == 0 ? 0 : std::strcmp(stage, "end") == 0 ? 4 : 2;
+    if (argc < 2 || argc > 3 || (questions == 2 && std::strcmp(stage, "middle") != 0)) {
+        std::fputs("usage: screenshot OUTPUT.png [start|middle|end]\n", stderr);
         return 2;
     }
     Application->Initialize();
     Application->SetTitle(u8"Тальвекс");
     Application->CreateForm(Form_talvex);
-    int draws[] = {4, 2};
-    QuizState.draw = [&, next = 0]() mutable { return draws[next++ % 2]; };
+    QuizState.draw = [next = 0]() mutable { return (next++ % 2) ? 2 : 4; };
     Form_talvex->show();
 
-    const char* answers[2][3] = {{"5242880", "5120", "5"}, {"25165824", "3072", "4"}};
-    for (const auto& typed : answers) {
-        QTest::mouseClick(Form_talvex->Button2, Qt::LeftButton);
-        int given = QuizState.questionNumber - 1, next = 0;
-        TEdit* fields[] = {Form_talvex->Edit1, Form_talvex->Edit2, Form_talvex->Edit3, Form_talvex->Edit4};
-        for (int row = 0; row < 4; ++row) {
-            if (row != given)
-                QTest::keyClicks(fields[row], typed[next++]);
-        }
-        QTest::mouseClick(Form_talvex->Button1, Qt::LeftButton);
-    }
-    if (!Form_talvex->grab().save(argv[1])) {
+    const char* const answers[4][3] = {{"5242880", "5120", "5"},
+                                       {"25165824", "3072", "4"},
+                                       {"41943040", "5242880", "5"},
+                                       {"25165824", "3145728", "3072"}};
+    for (int question = 0; question < questions; ++question)
+        answerQuestion(answers[question]);
+
+    const bool saved = Form_talvex->grab().save(argv[1]);
+    Application->Terminate();
+    if (!saved) {
         std::fprintf(stderr, "screenshot: cannot write %s\n", argv[1]);
         return 1;
     }
-    Application->Terminate();
     return 0;
 }
