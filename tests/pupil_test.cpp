@@ -149,6 +149,16 @@ TEST_F(WindowTest, TheFieldsTakeOnlyDigits)
     }
     EXPECT_TRUE(form->isVisible()) << "Escape closed the window";
 
+    // Delete types nothing, so it deletes as usual; Ctrl+Backspace types 127 and is dropped.
+    form->Edit2->clear();
+    type(form->Edit2, "123");
+    QTest::keyClick(form->Edit2, Qt::Key_Home);
+    QTest::keyClick(form->Edit2, Qt::Key_Delete);
+    EXPECT_EQ(form->Edit2->text(), "23");
+    QTest::keyClick(form->Edit2, Qt::Key_End);
+    QTest::keyClick(form->Edit2, Qt::Key_Backspace, Qt::ControlModifier);
+    EXPECT_EQ(form->Edit2->text(), "23");
+
     // Text from an input method is filtered the same way.
     QInputMethodEvent commit;
     commit.setCommitString(qs(u8"4.2x"));
