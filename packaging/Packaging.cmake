@@ -25,7 +25,7 @@ install(FILES ${icon_svg} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/sca
 # Menus and launchers take the larger sizes from the installed theme.
 # (Decoding PNGs at start-up loads an image plugin: about a millisecond.)
 add_executable(icon_pixels tools/icon_pixels.cpp)
-target_link_libraries(icon_pixels PRIVATE Qt6::Gui talvex_warnings)
+target_link_libraries(icon_pixels PRIVATE Qt6::Gui talvex_compile_options)
 set(window_icon_args)
 set(window_icon_pngs)
 foreach(size 16 22 24 32 48 64)
