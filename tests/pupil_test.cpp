@@ -134,6 +134,8 @@ TEST_F(WindowTest, TheFieldsTakeOnlyDigits)
         {"12", Qt::Key_V, Qt::ControlModifier, "12"},
         {"12", Qt::Key_X, Qt::ControlModifier, "12"},
         {"12", Qt::Key_Return, {}, "12"},
+        {"12", Qt::Key_A, Qt::AltModifier, "12"},
+        {"12", Qt::Key_Minus, Qt::AltModifier | Qt::ControlModifier, "12"},
         {"12", Qt::Key_Escape, {}, "12"},
         {"12", Qt::Key_Backspace, {}, "1"},
         {"12", Qt::Key_Left, {}, "12"},

@@ -38,8 +38,10 @@ std::optional<AnsiString> TypedCharacters(const QKeyEvent& event)
         return AnsiString::FromBytes("\x1B");
     if (control && !alt && key >= Qt::Key_A && key <= Qt::Key_Z)
         return AnsiString::FromBytes(std::string(1, static_cast<char>(key - Qt::Key_A + 1)));
-    if (control || alt)
-        return std::nullopt;
+    if (control && !alt)
+        return std::nullopt; // a shortcut such as Ctrl+Left; it types nothing
+    // Whatever else brings text (Alt+key, AltGr as Ctrl+Alt) types it, and
+    // the text is filtered like any other: the edit box would insert it.
 
     const QString text = event.text();
     const bool printable = !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) {
