@@ -25,17 +25,21 @@ using Form = TForm_talvex;
 
 // The form description: every control in the order it is created, as it
 // stands at start.
-struct ControlDescription {
-    std::variant<TLabel* Form::*, TEdit* Form::*, TButton* Form::*> control;
-    int left, top, width, height;
-    const char8_t* text;
-    TFont font;
+struct Settings {
     int tabOrder = -1;
     bool visible = true;
     bool enabled = true;
     bool wordWrap = false;
     void (Form::*onClick)(TObject*) = nullptr;
     void (Form::*onKeyPress)(TObject*, char&) = nullptr;
+};
+
+struct ControlDescription {
+    std::variant<TLabel* Form::*, TEdit* Form::*, TButton* Form::*> control;
+    int left, top, width, height;
+    const char8_t* text;
+    TFont font;
+    Settings settings = {};
 };
 
 const TFont windowFont{u8"MS Sans Serif", 11, 0, clWindowText, DEFAULT_CHARSET};
@@ -55,14 +59,15 @@ const ControlDescription formDescription[] = {
     {&Form::Label8, 88, 176, 33, 151, u8"", {u8"Times New Roman", 133, fsItalic, clRed, RUSSIAN_CHARSET}},
     {&Form::Label9, 40, 344, 558, 46,
      u8"Используй калькулятор. Дробная часть числа отделяется запятой, а не точкой.",
-     {u8"Arial", 19, fsItalic, clGray, RUSSIAN_CHARSET}, -1, true, true, true},
+     {u8"Arial", 19, fsItalic, clGray, RUSSIAN_CHARSET}, {.wordWrap = true}},
     {&Form::Label10, 544, 400, 3, 13, u8"", windowFont},
-    {&Form::Button1, 304, 376, 169, 41, u8"Проверить", unitFont, 0, false, true, false, &Form::Button1Click},
-    {&Form::Edit1, 232, 128, 150, 35, u8"", unitFont, 1, true, false, false, nullptr, &Form::Edit1KeyPress},
-    {&Form::Edit2, 232, 184, 150, 35, u8"", unitFont, 2, true, false, false, nullptr, &Form::Edit1KeyPress},
-    {&Form::Edit3, 232, 240, 150, 35, u8"", unitFont, 3, true, false, false, nullptr, &Form::Edit1KeyPress},
-    {&Form::Button2, 56, 120, 97, 25, u8"Новый", newFont, 4, true, true, false, &Form::Button2Click},
-    {&Form::Edit4, 232, 296, 150, 35, u8"", unitFont, 5, true, false, false, nullptr, &Form::Edit1KeyPress},
+    {&Form::Button1, 304, 376, 169, 41, u8"Проверить", unitFont,
+     {.tabOrder = 0, .visible = false, .onClick = &Form::Button1Click}},
+    {&Form::Edit1, 232, 128, 150, 35, u8"", unitFont, {.tabOrder = 1, .enabled = false, .onKeyPress = &Form::Edit1KeyPress}},
+    {&Form::Edit2, 232, 184, 150, 35, u8"", unitFont, {.tabOrder = 2, .enabled = false, .onKeyPress = &Form::Edit1KeyPress}},
+    {&Form::Edit3, 232, 240, 150, 35, u8"", unitFont, {.tabOrder = 3, .enabled = false, .onKeyPress = &Form::Edit1KeyPress}},
+    {&Form::Button2, 56, 120, 97, 25, u8"Новый", newFont, {.tabOrder = 4, .onClick = &Form::Button2Click}},
+    {&Form::Edit4, 232, 296, 150, 35, u8"", unitFont, {.tabOrder = 5, .enabled = false, .onKeyPress = &Form::Edit1KeyPress}},
 };
 
 constexpr std::array<TEdit* Form::*, 4> answerFields = {&Form::Edit1, &Form::Edit2, &Form::Edit3, &Form::Edit4};
@@ -73,9 +78,9 @@ void applyCommon(Control& control, const ControlDescription& description)
 {
     control.SetFont(description.font);
     control.SetBounds(description.left, description.top, description.width, description.height);
-    control.SetTabOrder(description.tabOrder);
-    control.SetVisible(description.visible);
-    control.SetEnabled(description.enabled);
+    control.SetTabOrder(description.settings.tabOrder);
+    control.SetVisible(description.settings.visible);
+    control.SetEnabled(description.settings.enabled);
 }
 
 } // namespace
@@ -97,14 +102,14 @@ TForm_talvex::TForm_talvex()
                 this->*member = control;
                 applyCommon(*control, description);
                 if constexpr (std::is_same_v<Control, TLabel>) {
-                    control->SetWordWrap(description.wordWrap);
+                    control->SetWordWrap(description.settings.wordWrap);
                     control->SetCaption(description.text);
                 } else if constexpr (std::is_same_v<Control, TButton>) {
                     control->SetCaption(description.text);
-                    control->OnClick = [this, handler = description.onClick](TObject* sender) { (this->*handler)(sender); };
+                    control->OnClick = [this, handler = description.settings.onClick](TObject* sender) { (this->*handler)(sender); };
                 } else {
                     control->SetText(description.text);
-                    control->OnKeyPress = [this, handler = description.onKeyPress](TObject* sender, char& key) {
+                    control->OnKeyPress = [this, handler = description.settings.onKeyPress](TObject* sender, char& key) {
                         (this->*handler)(sender, key);
                     };
                 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <compare>
 #include <cstddef>
 #include <ostream>
 #include <string>
@@ -21,7 +20,6 @@ public:
     static AnsiString FromUtf16(std::u16string_view text);
 
     const std::string& Bytes() const { return bytes_; }
-    const char* c_str() const { return bytes_.c_str(); }
     std::size_t Length() const { return bytes_.size(); }
     bool IsEmpty() const { return bytes_.empty(); }
 
@@ -35,7 +33,6 @@ public:
     }
     friend AnsiString operator+(AnsiString left, const AnsiString& right) { return left += right; }
     friend bool operator==(const AnsiString&, const AnsiString&) = default;
-    friend std::strong_ordering operator<=>(const AnsiString&, const AnsiString&) = default;
 
 private:
     std::string bytes_;

@@ -90,7 +90,6 @@ TLabel::TLabel(QWidget* parent) : TControl<QLabel>(parent)
 
 void TLabel::SetCaption(const AnsiString& caption)
 {
-    caption_ = caption;
     setText(ToQString(caption));
     AdjustSize();
 }
@@ -193,7 +192,6 @@ TButton::TButton(QWidget* parent) : TControl<QPushButton>(parent)
 
 void TButton::SetCaption(const AnsiString& caption)
 {
-    caption_ = caption;
     setText(ToQString(caption));
 }
 

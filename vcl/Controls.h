@@ -14,28 +14,18 @@ using TNotifyEvent = std::function<void(TObject* sender)>;
 // to 0 drops the key.
 using TKeyPressEvent = std::function<void(TObject* sender, char& key)>;
 
-// What every control of a form has. Visible and Enabled are the control's
-// own settings, whether or not its form is on screen yet.
+// What every control of a form has.
 template <typename QtWidget>
 class TControl : public QtWidget {
 public:
     using QtWidget::QtWidget;
 
     void SetBounds(int left, int top, int width, int height) { this->setGeometry(left, top, width, height); }
-    int Left() const { return this->x(); }
-    int Top() const { return this->y(); }
-    int Width() const { return this->width(); }
-    int Height() const { return this->height(); }
-
-    bool Visible() const { return !this->isHidden(); }
     void SetVisible(bool visible) { this->setVisible(visible); }
-    bool Enabled() const { return this->isEnabled(); }
     void SetEnabled(bool enabled) { this->setEnabled(enabled); }
 
-    const TFont& Font() const { return font_; }
     void SetFont(const TFont& font)
     {
-        font_ = font;
         this->setFont(ToQFont(font));
         if (const auto color = ToQColor(font.Color)) {
             QPalette palette = this->palette();
@@ -46,21 +36,16 @@ public:
     }
 
     // Read by the form when it chains its controls for Tab.
-    int TabOrder() const { return this->property("TabOrder").toInt(); }
     void SetTabOrder(int order) { this->setProperty("TabOrder", order); }
 
 protected:
     virtual void FontChanged() {}
-
-private:
-    TFont font_;
 };
 
 class TLabel : public TControl<QLabel> {
 public:
     explicit TLabel(QWidget* parent);
 
-    AnsiString Caption() const { return caption_; }
     void SetCaption(const AnsiString& caption);
     // A word-wrapping label keeps its width and grows downwards; any other
     // grows to the right, to fit its caption on one line.
@@ -72,8 +57,6 @@ public:
 private:
     void FontChanged() override { AdjustSize(); }
     void AdjustSize();
-
-    AnsiString caption_;
 };
 
 class TEdit : public TControl<QLineEdit> {
@@ -102,14 +85,10 @@ class TButton : public TControl<QPushButton> {
 public:
     explicit TButton(QWidget* parent);
 
-    AnsiString Caption() const { return caption_; }
     void SetCaption(const AnsiString& caption);
 
     TNotifyEvent OnClick;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
-
-private:
-    AnsiString caption_;
 };

@@ -70,7 +70,6 @@ TForm::TForm() : TControl<QWidget>(nullptr, Qt::Window | Qt::CustomizeWindowHint
 
 void TForm::SetCaption(const AnsiString& caption)
 {
-    caption_ = caption;
     setWindowTitle(ToQString(caption));
 }
 

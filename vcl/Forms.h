@@ -16,16 +16,12 @@ class TForm : public TControl<QWidget> {
 public:
     TForm();
 
-    AnsiString Caption() const { return caption_; }
     void SetCaption(const AnsiString& caption);
     void SetClientBounds(int left, int top, int clientWidth, int clientHeight);
     void SetColor(TColor color);
 
     // Chains the form's controls for Tab in the order of their TabOrder.
     void ApplyTabOrder();
-
-private:
-    AnsiString caption_;
 };
 
 class TApplication {
@@ -61,8 +57,6 @@ public:
     // Closes every form and the window system; Run ends with it. A program
     // that never runs the loop calls it before it returns from main.
     void Terminate();
-    // Forgets every form; for tests that build the window afresh.
-    void DestroyForms() { forms_.clear(); }
 
 private:
     void AddForm(std::unique_ptr<TForm> form);
