@@ -3,7 +3,7 @@
 #include "quiz/Quiz.h"
 
 #include <array>
-#include <string>
+#include <tuple>
 #include <vector>
 
 // Records what the rules show, as the pupil would read it.
