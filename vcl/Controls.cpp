@@ -19,6 +19,10 @@ namespace {
 
 constexpr char backspaceKey = 8;
 
+// Control characters, Ctrl+Backspace's 127 among them, type no text.
+constexpr bool isControl(char16_t character) { return character < 0x20 || character == 0x7F; }
+constexpr bool isControl(char key) { return isControl(static_cast<char16_t>(static_cast<unsigned char>(key))); }
+
 // The characters a key press types, as the original platform delivers them
 // to a field: control characters for Enter, Escape, Backspace and
 // Ctrl+letter included. Keys that type nothing (arrows, Home, Delete,
@@ -45,7 +49,7 @@ std::optional<AnsiString> TypedCharacters(const QKeyEvent& event)
 
     const QString text = event.text();
     const bool printable = !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) {
-        return c.unicode() >= 0x20 && c.unicode() != 0x7F;
+        return !isControl(c.unicode());
     });
     if (!printable)
         return std::nullopt;
@@ -154,7 +158,7 @@ void TEdit::keyPressEvent(QKeyEvent* event)
     event->accept();
     for (const char original : typed->Bytes()) {
         const char key = FilterKey(original);
-        const bool control = static_cast<unsigned char>(key) < 0x20 || key == '\x7F';
+        const bool control = isControl(key);
         if (key == 0)
             continue;
         if (key == original && control)
@@ -173,7 +177,7 @@ void TEdit::inputMethodEvent(QInputMethodEvent* event)
     std::string kept;
     for (const char original : committed.Bytes()) {
         const char key = FilterKey(original);
-        if (static_cast<unsigned char>(key) >= 0x20 && key != '\x7F')
+        if (!isControl(key))
             kept += key;
     }
     QInputMethodEvent filtered(event->preeditString(), event->attributes());

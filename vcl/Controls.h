@@ -27,11 +27,7 @@ public:
     void SetFont(const TFont& font)
     {
         this->setFont(ToQFont(font));
-        if (const auto color = ToQColor(font.Color)) {
-            QPalette palette = this->palette();
-            palette.setColor(this->foregroundRole(), *color);
-            this->setPalette(palette);
-        }
+        SetPaletteColor(this->foregroundRole(), font.Color);
         FontChanged();
     }
 
@@ -40,6 +36,16 @@ public:
 
 protected:
     virtual void FontChanged() {}
+
+    // A system colour leaves the desktop's own in place.
+    void SetPaletteColor(QPalette::ColorRole role, TColor color)
+    {
+        if (const auto rgb = ToQColor(color)) {
+            QPalette palette = this->palette();
+            palette.setColor(role, *rgb);
+            this->setPalette(palette);
+        }
+    }
 };
 
 class TLabel : public TControl<QLabel> {

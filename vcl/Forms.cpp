@@ -79,14 +79,7 @@ void TForm::SetClientBounds(int left, int top, int clientWidth, int clientHeight
     setFixedSize(clientWidth, clientHeight);
 }
 
-void TForm::SetColor(TColor color)
-{
-    if (const auto rgb = ToQColor(color)) {
-        QPalette palette = this->palette();
-        palette.setColor(QPalette::Window, *rgb);
-        setPalette(palette);
-    }
-}
+void TForm::SetColor(TColor color) { SetPaletteColor(QPalette::Window, color); }
 
 void TForm::ApplyTabOrder()
 {
