@@ -1,11 +1,8 @@
 #include "Unit_talvex.h"
 
-#include "MainIcon.h"
 #include "vcl/Dialogs.h"
 
-#include <QGuiApplication>
 #include <array>
-#include <variant>
 
 TForm_talvex* Form_talvex = nullptr;
 
@@ -19,114 +16,87 @@ quiz::State QuizState = [] {
 
 namespace {
 
-[[maybe_unused]] const bool mainIconRegistered = RegisterMainIcon(mainicon::pictures);
-
-using Form = TForm_talvex;
-
-// The form description: every control in the order it is created, as it
-// stands at start.
-struct Settings {
-    int tabOrder = -1;
-    bool visible = true;
-    bool enabled = true;
-    bool wordWrap = false;
-    void (Form::*onClick)(TObject*) = nullptr;
-    void (Form::*onKeyPress)(TObject*, char&) = nullptr;
-};
-
-struct ControlDescription {
-    std::variant<TLabel* Form::*, TEdit* Form::*, TButton* Form::*> control;
-    int left, top, width, height;
-    const char8_t* text;
-    TFont font;
-    Settings settings = {};
-};
-
 const TFont windowFont{u8"MS Sans Serif", 11, 0, clWindowText, DEFAULT_CHARSET};
+const TFont headingFont{u8"Arial", 27, fsItalic, clNavy, RUSSIAN_CHARSET};
 const TFont unitFont{u8"Arial", 24, 0, clWindowText, RUSSIAN_CHARSET};
 const TFont questionFont{u8"Arial", 21, fsItalic, clNavy, RUSSIAN_CHARSET};
+const TFont creditFont{u8"Arial", 13, 0, clTeal, RUSSIAN_CHARSET};
+const TFont gradeFont{u8"Times New Roman", 133, fsItalic, clRed, RUSSIAN_CHARSET};
+const TFont hintFont{u8"Arial", 19, fsItalic, clGray, RUSSIAN_CHARSET};
 const TFont newFont{u8"Arial", 21, 0, clWindowText, RUSSIAN_CHARSET};
-
-const ControlDescription formDescription[] = {
-    {&Form::Label1, 32, 40, 587, 31, u8"Тальвекс", {u8"Arial", 27, fsItalic, clNavy, RUSSIAN_CHARSET}},
-    {&Form::Label2, 400, 136, 38, 27, u8"бит", unitFont},
-    {&Form::Label3, 400, 192, 51, 27, u8"байт", unitFont},
-    {&Form::Label4, 400, 248, 102, 27, u8"килобайт", unitFont},
-    {&Form::Label5, 400, 304, 103, 27, u8"мегабайт", unitFont},
-    {&Form::Label6, 192, 128, 6, 24, u8"", questionFont},
-    {&Form::Label7, 40, 440, 461, 16, u8"Тренажёр по информатике: единицы измерения информации",
-     {u8"Arial", 13, 0, clTeal, RUSSIAN_CHARSET}},
-    {&Form::Label8, 88, 176, 33, 151, u8"", {u8"Times New Roman", 133, fsItalic, clRed, RUSSIAN_CHARSET}},
-    {&Form::Label9, 40, 344, 558, 46,
-     u8"Используй калькулятор. Дробная часть числа отделяется запятой, а не точкой.",
-     {u8"Arial", 19, fsItalic, clGray, RUSSIAN_CHARSET}, {.wordWrap = true}},
-    {&Form::Label10, 544, 400, 3, 13, u8"", windowFont},
-    {&Form::Button1, 304, 376, 169, 41, u8"Проверить", unitFont,
-     {.tabOrder = 0, .visible = false, .onClick = &Form::Button1Click}},
-    {&Form::Edit1, 232, 128, 150, 35, u8"", unitFont, {.tabOrder = 1, .enabled = false, .onKeyPress = &Form::Edit1KeyPress}},
-    {&Form::Edit2, 232, 184, 150, 35, u8"", unitFont, {.tabOrder = 2, .enabled = false, .onKeyPress = &Form::Edit1KeyPress}},
-    {&Form::Edit3, 232, 240, 150, 35, u8"", unitFont, {.tabOrder = 3, .enabled = false, .onKeyPress = &Form::Edit1KeyPress}},
-    {&Form::Button2, 56, 120, 97, 25, u8"Новый", newFont, {.tabOrder = 4, .onClick = &Form::Button2Click}},
-    {&Form::Edit4, 232, 296, 150, 35, u8"", unitFont, {.tabOrder = 5, .enabled = false, .onKeyPress = &Form::Edit1KeyPress}},
-};
-
-constexpr std::array<TEdit* Form::*, 4> answerFields = {&Form::Edit1, &Form::Edit2, &Form::Edit3, &Form::Edit4};
-constexpr std::array<TLabel* Form::*, 4> unitLabels = {&Form::Label2, &Form::Label3, &Form::Label4, &Form::Label5};
-
-template <typename Control>
-void applyCommon(Control& control, const ControlDescription& description)
-{
-    control.SetFont(description.font);
-    control.SetBounds(description.left, description.top, description.width, description.height);
-    control.SetTabOrder(description.settings.tabOrder);
-    control.SetVisible(description.settings.visible);
-    control.SetEnabled(description.settings.enabled);
-}
 
 } // namespace
 
 TForm_talvex::TForm_talvex()
 {
-    // Lets the desktop match the window with its menu entry and icon.
-    QGuiApplication::setDesktopFileName(QStringLiteral(TALVEX_APP_ID));
     SetClientBounds(196, 224, 649, 466);
     SetCaption(u8"Тест Тальвекс");
     SetColor(clBtnFace);
     SetFont(windowFont);
 
-    for (const ControlDescription& description : formDescription) {
-        std::visit(
-            [&](auto member) {
-                using Control = std::remove_pointer_t<std::remove_reference_t<decltype(this->*member)>>;
-                auto* control = new Control(this);
-                this->*member = control;
-                applyCommon(*control, description);
-                if constexpr (std::is_same_v<Control, TLabel>) {
-                    control->SetWordWrap(description.settings.wordWrap);
-                    control->SetCaption(description.text);
-                } else if constexpr (std::is_same_v<Control, TButton>) {
-                    control->SetCaption(description.text);
-                    control->OnClick = [this, handler = description.settings.onClick](TObject* sender) { (this->*handler)(sender); };
-                } else {
-                    control->SetText(description.text);
-                    control->OnKeyPress = [this, handler = description.settings.onKeyPress](TObject* sender, char& key) {
-                        (this->*handler)(sender, key);
-                    };
-                }
-            },
-            description.control);
-    }
-    for (std::size_t row = 0; row < answerFields.size(); ++row)
+    // Every control in the order it is created, as it stands at start.
+    Label1 = label({32, 40, 587, 31}, u8"Тальвекс", headingFont);
+    Label2 = label({400, 136, 38, 27}, u8"бит", unitFont);
+    Label3 = label({400, 192, 51, 27}, u8"байт", unitFont);
+    Label4 = label({400, 248, 102, 27}, u8"килобайт", unitFont);
+    Label5 = label({400, 304, 103, 27}, u8"мегабайт", unitFont);
+    Label6 = label({192, 128, 6, 24}, u8"", questionFont);
+    Label7 = label({40, 440, 461, 16}, u8"Тренажёр по информатике: единицы измерения информации", creditFont);
+    Label8 = label({88, 176, 33, 151}, u8"", gradeFont);
+    Label9 = label({40, 344, 558, 46}, u8"Используй калькулятор. Дробная часть числа отделяется запятой, а не точкой.",
+                   hintFont, true);
+    Label10 = label({544, 400, 3, 13}, u8"", windowFont);
+    Button1 = button({304, 376, 169, 41}, u8"Проверить", unitFont, 0, &TForm_talvex::Button1Click);
+    Edit1 = edit({232, 128, 150, 35}, unitFont, 1);
+    Edit2 = edit({232, 184, 150, 35}, unitFont, 2);
+    Edit3 = edit({232, 240, 150, 35}, unitFont, 3);
+    Button2 = button({56, 120, 97, 25}, u8"Новый", newFont, 4, &TForm_talvex::Button2Click);
+    Edit4 = edit({232, 296, 150, 35}, unitFont, 5);
+
+    Button1->SetVisible(false);
+    for (std::size_t row = 0; row < quiz::unitRows.size(); ++row)
         unitLabel(row)->SetFocusControl(answerField(row));
-    ApplyTabOrder();
+}
+
+TLabel* TForm_talvex::label(TRect bounds, const char8_t* caption, const TFont& font, bool wordWrap)
+{
+    auto* control = new TLabel(this);
+    control->SetFont(font);
+    control->SetBounds(bounds.Left, bounds.Top, bounds.Width, bounds.Height);
+    control->SetWordWrap(wordWrap);
+    control->SetCaption(caption);
+    return control;
+}
+
+TEdit* TForm_talvex::edit(TRect bounds, const TFont& font, int tabOrder)
+{
+    auto* control = new TEdit(this);
+    control->SetFont(font);
+    control->SetBounds(bounds.Left, bounds.Top, bounds.Width, bounds.Height);
+    control->SetTabOrder(tabOrder);
+    control->SetEnabled(false);
+    control->OnKeyPress = [this](TObject* sender, char& key) { Edit1KeyPress(sender, key); };
+    return control;
+}
+
+TButton* TForm_talvex::button(TRect bounds, const char8_t* caption, const TFont& font, int tabOrder,
+                              void (TForm_talvex::*onClick)(TObject*))
+{
+    auto* control = new TButton(this);
+    control->SetFont(font);
+    control->SetBounds(bounds.Left, bounds.Top, bounds.Width, bounds.Height);
+    control->SetCaption(caption);
+    control->SetTabOrder(tabOrder);
+    control->OnClick = [this, onClick](TObject* sender) { (this->*onClick)(sender); };
+    return control;
 }
 
 void TForm_talvex::Button1Click(TObject*) { quiz::checkAnswers(QuizState, *this); }
 void TForm_talvex::Button2Click(TObject*) { quiz::setUpQuestion(QuizState, *this); }
 void TForm_talvex::Edit1KeyPress(TObject*, char& Key) { Key = quiz::filterKey(Key); }
 
-TEdit* TForm_talvex::answerField(std::size_t row) const { return this->*answerFields.at(row); }
-TLabel* TForm_talvex::unitLabel(std::size_t row) const { return this->*unitLabels.at(row); }
+TEdit* TForm_talvex::answerField(std::size_t row) const { return std::array{Edit1, Edit2, Edit3, Edit4}.at(row); }
+TLabel* TForm_talvex::unitLabel(std::size_t row) const { return std::array{Label2, Label3, Label4, Label5}.at(row); }
 
 void TForm_talvex::enableAnswerField(std::size_t row) { answerField(row)->SetEnabled(true); }
 void TForm_talvex::setAnswerFieldText(std::size_t row, const AnsiString& text) { answerField(row)->SetText(text); }

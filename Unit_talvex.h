@@ -29,6 +29,10 @@ public:
     void Button2Click(TObject* Sender);
     void Edit1KeyPress(TObject* Sender, char& Key);
 
+    // The controls of a unit row (an index into quiz::unitRows).
+    TEdit* answerField(std::size_t row) const;
+    TLabel* unitLabel(std::size_t row) const;
+
     // quiz::Window
     void enableAnswerField(std::size_t row) override;
     void setAnswerFieldText(std::size_t row, const AnsiString& text) override;
@@ -42,8 +46,10 @@ public:
     void showMessage(const AnsiString& text) override;
 
 private:
-    TEdit* answerField(std::size_t row) const;
-    TLabel* unitLabel(std::size_t row) const;
+    TLabel* label(TRect bounds, const char8_t* caption, const TFont& font, bool wordWrap = false);
+    TEdit* edit(TRect bounds, const TFont& font, int tabOrder);
+    TButton* button(TRect bounds, const char8_t* caption, const TFont& font, int tabOrder,
+                    void (TForm_talvex::*onClick)(TObject*));
 };
 
 extern TForm_talvex* Form_talvex;

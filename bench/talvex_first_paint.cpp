@@ -2,12 +2,13 @@
 
 #include "FirstPaint.h"
 #include "Unit_talvex.h"
+#include "vcl/qt/QtPeers.h"
 
 int main()
 {
     Application->Initialize();
     Application->SetTitle(u8"Тальвекс");
     Application->CreateForm(Form_talvex);
-    FirstPaint firstPaint(Form_talvex);
+    FirstPaint firstPaint(vcl::qt::WidgetOf(*Form_talvex));
     return Application->Run();
 }

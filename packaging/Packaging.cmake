@@ -20,27 +20,6 @@ endforeach()
 add_custom_target(theme_icons ALL DEPENDS ${icon_pngs})
 install(FILES ${icon_svg} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 
-# The window's own icon, MAINICON, from the same pictures: the sizes a
-# title bar or task bar draws, as plain pixels compiled into the program.
-# Menus and launchers take the larger sizes from the installed theme.
-# (Decoding PNGs at start-up loads an image plugin: about a millisecond.)
-add_executable(icon_pixels tools/icon_pixels.cpp)
-target_link_libraries(icon_pixels PRIVATE Qt6::Gui talvex_compile_options)
-set(window_icon_args)
-set(window_icon_pngs)
-foreach(size 16 22 24 32 48 64)
-    list(APPEND window_icon_args ${size}=${PROJECT_BINARY_DIR}/icons/${size}.png)
-    list(APPEND window_icon_pngs ${PROJECT_BINARY_DIR}/icons/${size}.png)
-endforeach()
-set(main_icon_header ${PROJECT_BINARY_DIR}/generated/MainIcon.h)
-add_custom_command(OUTPUT ${main_icon_header}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/generated
-    COMMAND QT_QPA_PLATFORM=offscreen $<TARGET_FILE:icon_pixels> ${main_icon_header} ${window_icon_args}
-    DEPENDS icon_pixels ${window_icon_pngs} VERBATIM)
-target_sources(talvex_window PRIVATE ${main_icon_header})
-target_include_directories(talvex_window PRIVATE ${PROJECT_BINARY_DIR}/generated)
-target_compile_definitions(talvex_window PRIVATE TALVEX_APP_ID="${TALVEX_APP_ID}")
-
 install(FILES ${packaging_dir}/${TALVEX_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${packaging_dir}/${TALVEX_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 

@@ -91,6 +91,13 @@ AnsiString::AnsiString(std::u8string_view utf8)
         bytes_ += cp1251::Encode(nextCodePoint(utf8, at));
 }
 
+AnsiString AnsiString::FromUtf8(std::string_view utf8)
+{
+    std::u8string units(utf8.size(), u8'\0');
+    std::transform(utf8.begin(), utf8.end(), units.begin(), [](char byte) { return static_cast<char8_t>(byte); });
+    return AnsiString(units);
+}
+
 AnsiString AnsiString::FromBytes(std::string_view cp1251)
 {
     AnsiString text;

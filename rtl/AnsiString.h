@@ -18,6 +18,8 @@ public:
     // Bytes that already are CP1251.
     static AnsiString FromBytes(std::string_view cp1251);
     static AnsiString FromUtf16(std::u16string_view text);
+    // UTF-8 held in plain chars, such as an exception's what().
+    static AnsiString FromUtf8(std::string_view utf8);
 
     const std::string& Bytes() const { return bytes_; }
     std::size_t Length() const { return bytes_.size(); }

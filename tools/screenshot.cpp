@@ -4,6 +4,7 @@
 //   screenshot OUTPUT.png [start|middle|end]
 
 #include "Unit_talvex.h"
+#include "vcl/qt/QtPeers.h"
 
 #include <QPixmap>
 #include <QTest>
@@ -16,15 +17,15 @@ namespace {
 // one slip in the second.
 void answerQuestion(const char* const (&typed)[3])
 {
-    QTest::mouseClick(Form_talvex->Button2, Qt::LeftButton);
-    TEdit* fields[] = {Form_talvex->Edit1, Form_talvex->Edit2, Form_talvex->Edit3, Form_talvex->Edit4};
-    const int given = QuizState.questionNumber - 1;
+    using vcl::qt::WidgetOf;
+    QTest::mouseClick(WidgetOf(*Form_talvex->Button2), Qt::LeftButton);
+    const std::size_t given = QuizState.questionNumber - 1;
     int next = 0;
-    for (int row = 0; row < 4; ++row) {
+    for (std::size_t row = 0; row < quiz::unitRows.size(); ++row) {
         if (row != given)
-            QTest::keyClicks(fields[row], typed[next++]);
+            QTest::keyClicks(WidgetOf(*Form_talvex->answerField(row)), typed[next++]);
     }
-    QTest::mouseClick(Form_talvex->Button1, Qt::LeftButton);
+    QTest::mouseClick(WidgetOf(*Form_talvex->Button1), Qt::LeftButton);
 }
 
 } // namespace
@@ -41,7 +42,7 @@ int main(int argc, char** argv)
     Application->SetTitle(u8"Тальвекс");
     Application->CreateForm(Form_talvex);
     QuizState.draw = [next = 0]() mutable { return (next++ % 2) ? 2 : 4; };
-    Form_talvex->show();
+    Form_talvex->Show();
 
     const char* const answers[4][3] = {{"5242880", "5120", "5"},
                                        {"25165824", "3072", "4"},
@@ -50,7 +51,7 @@ int main(int argc, char** argv)
     for (int question = 0; question < questions; ++question)
         answerQuestion(answers[question]);
 
-    const bool saved = Form_talvex->grab().save(argv[1]);
+    const bool saved = vcl::qt::WidgetOf(*Form_talvex)->grab().save(argv[1]);
     Application->Terminate();
     if (!saved) {
         std::fprintf(stderr, "screenshot: cannot write %s\n", argv[1]);

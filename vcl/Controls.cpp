@@ -1,211 +1,105 @@
 #include "vcl/Controls.h"
 
 #include "vcl/Forms.h"
-#include "vcl/QtText.h"
+#include "vcl/Peers.h"
 
-#include <QFontMetrics>
-#include <QtMath>
-#include <QInputMethodEvent>
-#include <QKeyEvent>
-#include <QCoreApplication>
-#include <QLibraryInfo>
-#include <QPointer>
-#include <QTranslator>
-#include <algorithm>
-#include <limits>
-#include <optional>
-
-namespace {
-
-constexpr char backspaceKey = 8;
-
-// Control characters, Ctrl+Backspace's 127 among them, type no text.
-constexpr bool isControl(char16_t character) { return character < 0x20 || character == 0x7F; }
-constexpr bool isControl(char key) { return isControl(static_cast<char16_t>(static_cast<unsigned char>(key))); }
-
-// The characters a key press types, as the original platform delivers them
-// to a field: control characters for Enter, Escape, Backspace and
-// Ctrl+letter included. Keys that type nothing (arrows, Home, Delete,
-// Shift+Insert, Tab...) give nothing and keep their usual effect.
-std::optional<AnsiString> TypedCharacters(const QKeyEvent& event)
+TControl::TControl(TForm* parent) : parent_(parent)
 {
-    const int key = event.key();
-    const auto modifiers = event.modifiers();
-    const bool control = modifiers & Qt::ControlModifier;
-    const bool alt = modifiers & Qt::AltModifier;
-
-    if (key == Qt::Key_Backspace)
-        return AnsiString::FromBytes(std::string(1, control ? '\x7F' : backspaceKey));
-    if (key == Qt::Key_Return || key == Qt::Key_Enter)
-        return AnsiString::FromBytes("\r");
-    if (key == Qt::Key_Escape)
-        return AnsiString::FromBytes("\x1B");
-    if (control && !alt && key >= Qt::Key_A && key <= Qt::Key_Z)
-        return AnsiString::FromBytes(std::string(1, static_cast<char>(key - Qt::Key_A + 1)));
-    if (control && !alt)
-        return std::nullopt; // a shortcut such as Ctrl+Left; it types nothing
-    // Whatever else brings text (Alt+key, AltGr as Ctrl+Alt) types it, and
-    // the text is filtered like any other: the edit box would insert it.
-
-    const QString text = event.text();
-    const bool printable = !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) {
-        return !isControl(c.unicode());
-    });
-    if (!printable)
-        return std::nullopt;
-    return FromQString(text);
+    if (parent_)
+        parent_->Insert(this);
 }
 
-// The edit boxes' own context menu (Cut, Copy, Paste...) speaks Russian
-// like the rest of the window. Nothing else is translated: the message
-// boxes keep their "OK".
-class EditMenuTranslator : public QTranslator {
-public:
-    QString translate(const char* context, const char* source, const char* disambiguation, int n) const override
-    {
-        if (qstrcmp(context, "QLineEdit") != 0)
-            return {};
-        return QTranslator::translate(context, source, disambiguation, n);
+void TControl::SetBounds(int left, int top, int width, int height) { Peer().SetBounds({left, top, width, height}); }
+TRect TControl::BoundsRect() const { return Peer().Bounds(); }
+
+void TControl::SetVisible(bool visible)
+{
+    const bool hidingFocus = !visible && visible_ && Focused();
+    visible_ = visible;
+    Peer().SetVisible(visible);
+    if (hidingFocus && parent_)
+        parent_->FocusedControlHidden();
+}
+
+void TControl::SetEnabled(bool enabled)
+{
+    enabled_ = enabled;
+    Peer().SetEnabled(enabled);
+}
+
+void TControl::SetFont(const TFont& font)
+{
+    font_ = font;
+    Peer().SetFont(font);
+}
+
+void TControl::SetTabOrder(int order)
+{
+    tabOrder_ = order;
+    if (parent_)
+        parent_->TabOrderChanged();
+}
+
+bool TControl::Focused() const { return Peer().Focused(); }
+void TControl::SetFocus() { Peer().SetFocus(); }
+
+bool TControl::CanFocus() const
+{
+    for (const TControl* control = this; control; control = control->parent_) {
+        if (!control->visible_ || !control->enabled_)
+            return false;
     }
-};
-
-// Loaded when a menu first opens rather than at start-up, where it cost
-// about a millisecond.
-void installEditMenuTranslation()
-{
-    static QPointer<EditMenuTranslator> translator;
-    if (translator)
-        return;
-    translator = new EditMenuTranslator;
-    translator->setParent(qApp); // goes with the application
-    if (translator->load(QStringLiteral("qtbase_ru"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QCoreApplication::installTranslator(translator);
+    return true;
 }
 
-} // namespace
-
-TLabel::TLabel(QWidget* parent) : TControl<QLabel>(parent)
-{
-    setTextFormat(Qt::PlainText);
-    setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    setMargin(0);
-    setIndent(0);
-}
+TLabel::TLabel(TForm* parent) : TControl(parent), peer_(vcl::CreateLabelPeer(*this, parent->FormPeer())) {}
+TLabel::~TLabel() = default;
+vcl::ControlPeer& TLabel::Peer() const { return *peer_; }
 
 void TLabel::SetCaption(const AnsiString& caption)
 {
-    setText(ToQString(caption));
-    AdjustSize();
+    caption_ = caption;
+    peer_->SetCaption(caption);
 }
 
 void TLabel::SetWordWrap(bool wrap)
 {
-    setWordWrap(wrap);
-    AdjustSize();
+    wordWrap_ = wrap;
+    peer_->SetWordWrap(wrap);
 }
 
-void TLabel::AdjustSize()
-{
-    if (wordWrap()) {
-        resize(width(), std::max(heightForWidth(width()), QFontMetrics(font()).height()));
-        return;
-    }
-    // Measured in fractions of a pixel, so the size holds on scaled screens;
-    // italic letters lean past their advance, so room is left for the ink.
-    const QFontMetricsF metrics(font());
-    const QString caption = text();
-    const QRectF ink = caption.isEmpty() ? QRectF() : metrics.boundingRect(caption);
-    const qreal width = std::max(metrics.horizontalAdvance(caption), ink.right());
-    const qreal height = std::max(metrics.height(), metrics.ascent() + ink.bottom());
-    resize(qCeil(width), qCeil(height));
-}
+void TLabel::SetFocusControl(TControl* control) { peer_->SetFocusControl(control->Peer()); }
 
-TEdit::TEdit(QWidget* parent) : TControl<QLineEdit>(parent)
-{
-    setAcceptDrops(false);
-    setMaxLength(std::numeric_limits<int>::max()); // edit boxes have no length limit
-}
+TEdit::TEdit(TForm* parent) : TControl(parent), peer_(vcl::CreateEditPeer(*this, parent->FormPeer())) {}
+TEdit::~TEdit() = default;
+vcl::ControlPeer& TEdit::Peer() const { return *peer_; }
 
-AnsiString TEdit::Text() const { return FromQString(text()); }
-void TEdit::SetText(const AnsiString& text) { setText(ToQString(text)); }
+AnsiString TEdit::Text() const { return peer_->Text(); }
+void TEdit::SetText(const AnsiString& text) { peer_->SetText(text); }
 
-char TEdit::FilterKey(char key)
+char TEdit::KeyPress(char key)
 {
-    if (OnKeyPress)
-        CallEventHandler([&] { OnKeyPress(this, key); });
+    if (!OnKeyPress)
+        return key;
+    const TForm::Dispatch dispatch(Parent());
+    if (!CallEventHandler([&] { OnKeyPress(this, key); }))
+        return 0;
     return key;
 }
 
-QMenu* TEdit::createStandardContextMenu()
-{
-    installEditMenuTranslation();
-    return QLineEdit::createStandardContextMenu();
-}
-
-void TEdit::contextMenuEvent(QContextMenuEvent* event)
-{
-    installEditMenuTranslation();
-    QLineEdit::contextMenuEvent(event);
-}
-
-void TEdit::keyPressEvent(QKeyEvent* event)
-{
-    const std::optional<AnsiString> typed = TypedCharacters(*event);
-    if (!typed) {
-        QLineEdit::keyPressEvent(event);
-        return;
-    }
-    event->accept();
-    for (const char original : typed->Bytes()) {
-        const char key = FilterKey(original);
-        const bool control = isControl(key);
-        if (key == 0)
-            continue;
-        if (key == original && control)
-            QLineEdit::keyPressEvent(event); // the key's usual effect
-        else if (key == backspaceKey)
-            backspace();
-        else if (!control)
-            insert(ToQString(AnsiString::FromBytes(std::string(1, key))));
-    }
-}
-
-void TEdit::inputMethodEvent(QInputMethodEvent* event)
-{
-    // Text from an input method passes the filter a character at a time.
-    const AnsiString committed = FromQString(event->commitString());
-    std::string kept;
-    for (const char original : committed.Bytes()) {
-        const char key = FilterKey(original);
-        if (!isControl(key))
-            kept += key;
-    }
-    QInputMethodEvent filtered(event->preeditString(), event->attributes());
-    filtered.setCommitString(ToQString(AnsiString::FromBytes(kept)), event->replacementStart(),
-                             event->replacementLength());
-    QLineEdit::inputMethodEvent(&filtered);
-}
-
-TButton::TButton(QWidget* parent) : TControl<QPushButton>(parent)
-{
-    connect(this, &QPushButton::clicked, this, [this] {
-        if (OnClick)
-            CallEventHandler([this] { OnClick(this); });
-    });
-}
+TButton::TButton(TForm* parent) : TControl(parent), peer_(vcl::CreateButtonPeer(*this, parent->FormPeer())) {}
+TButton::~TButton() = default;
+vcl::ControlPeer& TButton::Peer() const { return *peer_; }
 
 void TButton::SetCaption(const AnsiString& caption)
 {
-    setText(ToQString(caption));
+    caption_ = caption;
+    peer_->SetCaption(caption);
 }
 
-void TButton::keyPressEvent(QKeyEvent* event)
+void TButton::Click()
 {
-    // Enter presses the focused button, as Space does.
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !(event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))) {
-        event->accept();
-        click();
-        return;
-    }
-    QPushButton::keyPressEvent(event);
+    const TForm::Dispatch dispatch(Parent());
+    if (OnClick)
+        CallEventHandler([&] { OnClick(this); });
 }

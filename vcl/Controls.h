@@ -1,100 +1,135 @@
 #pragma once
 
+// The controls a form is built from. Each keeps its properties here and
+// hands them to its peer: the native control of the window system the
+// layer is built for (vcl/qt or vcl/win32), which stays out of sight.
+
 #include "vcl/Graphics.h"
 
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QWidget>
 #include <functional>
+#include <memory>
 
-using TObject = QObject;
-using TNotifyEvent = std::function<void(TObject* sender)>;
-// The typed character, in CP1251, before the field inserts it; setting it
-// to 0 drops the key.
-using TKeyPressEvent = std::function<void(TObject* sender, char& key)>;
+namespace vcl {
+class ControlPeer;
+class LabelPeer;
+class EditPeer;
+class ButtonPeer;
+} // namespace vcl
 
-// What every control of a form has.
-template <typename QtWidget>
-class TControl : public QtWidget {
+class TForm;
+
+class TObject {
 public:
-    using QtWidget::QtWidget;
-
-    void SetBounds(int left, int top, int width, int height) { this->setGeometry(left, top, width, height); }
-    void SetVisible(bool visible) { this->setVisible(visible); }
-    void SetEnabled(bool enabled) { this->setEnabled(enabled); }
-
-    void SetFont(const TFont& font)
-    {
-        this->setFont(ToQFont(font));
-        SetPaletteColor(this->foregroundRole(), font.Color);
-        FontChanged();
-    }
-
-    // Read by the form when it chains its controls for Tab.
-    void SetTabOrder(int order) { this->setProperty("TabOrder", order); }
-
-protected:
-    virtual void FontChanged() {}
-
-    // A system colour leaves the desktop's own in place.
-    void SetPaletteColor(QPalette::ColorRole role, TColor color)
-    {
-        if (const auto rgb = ToQColor(color)) {
-            QPalette palette = this->palette();
-            palette.setColor(role, *rgb);
-            this->setPalette(palette);
-        }
-    }
+    virtual ~TObject() = default;
 };
 
-class TLabel : public TControl<QLabel> {
-public:
-    explicit TLabel(QWidget* parent);
+using TNotifyEvent = std::function<void(TObject* Sender)>;
+// The typed character, in CP1251, before the field inserts it; setting it
+// to 0 drops the key.
+using TKeyPressEvent = std::function<void(TObject* Sender, char& Key)>;
 
+// What every control of a form has. A control belongs to its form, which
+// frees it.
+class TControl : public TObject {
+public:
+    TControl(const TControl&) = delete;
+    TControl& operator=(const TControl&) = delete;
+
+    TForm* Parent() const { return parent_; }
+
+    void SetBounds(int left, int top, int width, int height);
+    // Where the control stands now, in designed pixels; a label that sizes
+    // itself to its caption reports its new size.
+    TRect BoundsRect() const;
+
+    bool Visible() const { return visible_; }
+    void SetVisible(bool visible);
+    bool Enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+
+    const TFont& Font() const { return font_; }
+    void SetFont(const TFont& font);
+
+    // Controls with a TabOrder of 0 or more are Tab stops, in that order.
+    int TabOrder() const { return tabOrder_; }
+    void SetTabOrder(int order);
+
+    bool Focused() const;
+    void SetFocus();
+    // Shown, enabled and able to take the focus.
+    bool CanFocus() const;
+
+    // The native control: for the window system's own code and for tests.
+    virtual vcl::ControlPeer& Peer() const = 0;
+
+protected:
+    explicit TControl(TForm* parent);
+
+private:
+    TForm* parent_;
+    bool visible_ = true;
+    bool enabled_ = true;
+    int tabOrder_ = -1;
+    TFont font_;
+};
+
+class TLabel : public TControl {
+public:
+    explicit TLabel(TForm* parent);
+    ~TLabel() override;
+
+    const AnsiString& Caption() const { return caption_; }
     void SetCaption(const AnsiString& caption);
     // A word-wrapping label keeps its width and grows downwards; any other
     // grows to the right, to fit its caption on one line.
+    bool WordWrap() const { return wordWrap_; }
     void SetWordWrap(bool wrap);
     // The control this label names: screen readers announce the label's
-    // text with it.
-    void SetFocusControl(QWidget* control) { setBuddy(control); }
+    // caption with it.
+    void SetFocusControl(TControl* control);
+
+    vcl::ControlPeer& Peer() const override;
 
 private:
-    void FontChanged() override { AdjustSize(); }
-    void AdjustSize();
+    std::unique_ptr<vcl::LabelPeer> peer_;
+    AnsiString caption_;
+    bool wordWrap_ = false;
 };
 
-class TEdit : public TControl<QLineEdit> {
+class TEdit : public TControl {
 public:
-    explicit TEdit(QWidget* parent);
+    explicit TEdit(TForm* parent);
+    ~TEdit() override;
 
     AnsiString Text() const;
     void SetText(const AnsiString& text);
 
     TKeyPressEvent OnKeyPress;
+    // Called by the peer for every character typed into the field: the
+    // character to insert, or 0 for none. A handler that fails drops it.
+    char KeyPress(char key);
 
-    // The menu the field opens on a right click, in Russian.
-    QMenu* createStandardContextMenu();
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-    void inputMethodEvent(QInputMethodEvent* event) override;
-    void contextMenuEvent(QContextMenuEvent* event) override;
+    vcl::ControlPeer& Peer() const override;
 
 private:
-    // Runs OnKeyPress; returns the character to insert, 0 for none.
-    char FilterKey(char key);
+    std::unique_ptr<vcl::EditPeer> peer_;
 };
 
-class TButton : public TControl<QPushButton> {
+class TButton : public TControl {
 public:
-    explicit TButton(QWidget* parent);
+    explicit TButton(TForm* parent);
+    ~TButton() override;
 
+    const AnsiString& Caption() const { return caption_; }
     void SetCaption(const AnsiString& caption);
 
     TNotifyEvent OnClick;
+    // Runs OnClick, as a click, Space or Enter on the button does.
+    void Click();
 
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
+    vcl::ControlPeer& Peer() const override;
+
+private:
+    std::unique_ptr<vcl::ButtonPeer> peer_;
+    AnsiString caption_;
 };

@@ -1,12 +1,9 @@
 #include "vcl/Dialogs.h"
 
 #include "vcl/Forms.h"
-#include "vcl/QtText.h"
-
-#include <QMessageBox>
+#include "vcl/Peers.h"
 
 void ShowMessage(const AnsiString& text)
 {
-    QMessageBox box(QMessageBox::NoIcon, ToQString(Application->Title()), ToQString(text), QMessageBox::Ok);
-    box.exec();
+    vcl::ShowMessageBox(Application->Title(), ShortenedForDisplay(text), vcl::MessageKind::Plain);
 }

@@ -2,6 +2,6 @@
 
 #include "rtl/AnsiString.h"
 
-// A modal box with the text and one "OK" button, titled with the
+// A modal box with the text, no icon and one "OK" button, titled with the
 // application's title and centred on the screen.
 void ShowMessage(const AnsiString& text);

@@ -1,138 +1,141 @@
 #include "vcl/Forms.h"
 
-#include "vcl/QtText.h"
+#include "vcl/Peers.h"
 #include "rtl/SysUtils.h"
 
-#include <QApplication>
-#include <QIcon>
-#include <QImage>
-#include <QPixmap>
-#include <QMessageBox>
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
-#include <string>
-#include <utility>
 
 namespace {
-
 TApplication theApplication;
-
-char programName[] = "talvex";
-
-// While the window system starts, its complaints are held back: if it
-// cannot open a display, one plain line says so instead of a toolkit abort.
-bool starting = false;
-std::vector<std::pair<QtMsgType, std::string>> heldBack;
-QtMessageHandler defaultHandler = nullptr;
-
-void startupMessageHandler(QtMsgType type, const QMessageLogContext& context, const QString& message)
-{
-    if (!starting) {
-        defaultHandler(type, context, message);
-        return;
-    }
-    if (type == QtFatalMsg) {
-        const bool noDisplay = std::any_of(heldBack.begin(), heldBack.end(), [](const auto& held) {
-            return held.second.find("connect to display") != std::string::npos;
-        });
-        if (noDisplay || (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")))
-            std::fprintf(stderr, "%s: cannot open a display to show the window; start it from a desktop session, "
-                                 "or without one under a virtual display: xvfb-run %s\n", programName, programName);
-        else
-            std::fprintf(stderr, "%s: the window system could not start: %s\n", programName,
-                         message.section('\n', 0, 0).toLocal8Bit().constData());
-        std::_Exit(1);
-    }
-    heldBack.emplace_back(type, message.toStdString());
-}
-
-std::span<const TIconPicture>& mainIcon()
-{
-    static std::span<const TIconPicture> pictures;
-    return pictures;
-}
-
 } // namespace
-
-bool RegisterMainIcon(std::span<const TIconPicture> pictures)
-{
-    mainIcon() = pictures;
-    return true;
-}
 
 TApplication* Application = &theApplication;
 
-TForm::TForm() : TControl<QWidget>(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                                                Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+TForm::TForm() : TControl(nullptr), peer_(vcl::CreateFormPeer(*this)) {}
+
+TForm::~TForm()
 {
+    // Last created, first freed, while the native window is still there.
+    for (auto control = controls_.rbegin(); control != controls_.rend(); ++control)
+        delete *control;
 }
+
+vcl::ControlPeer& TForm::Peer() const { return *peer_; }
 
 void TForm::SetCaption(const AnsiString& caption)
 {
-    setWindowTitle(ToQString(caption));
+    caption_ = caption;
+    peer_->SetCaption(caption);
 }
 
 void TForm::SetClientBounds(int left, int top, int clientWidth, int clientHeight)
 {
-    move(left, top);
-    setFixedSize(clientWidth, clientHeight);
+    peer_->SetClientBounds({left, top, clientWidth, clientHeight});
 }
 
-void TForm::SetColor(TColor color) { SetPaletteColor(QPalette::Window, color); }
-
-void TForm::ApplyTabOrder()
+void TForm::SetColor(TColor color)
 {
-    std::vector<QWidget*> chain;
-    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        if (child->focusPolicy() & Qt::TabFocus)
-            chain.push_back(child);
-    }
-    auto orderOf = [](QWidget* widget) { return widget->property("TabOrder").toInt(); };
-    std::stable_sort(chain.begin(), chain.end(), [&](QWidget* a, QWidget* b) { return orderOf(a) < orderOf(b); });
-    for (std::size_t i = 1; i < chain.size(); ++i)
-        QWidget::setTabOrder(chain[i - 1], chain[i]);
+    color_ = color;
+    peer_->SetColor(color);
+}
+
+void TForm::Show() { peer_->Show(); }
+void TForm::Close() { peer_->Close(); }
+
+TControl* TForm::ActiveControl() const
+{
+    const auto found = std::find_if(controls_.begin(), controls_.end(), [](TControl* c) { return c->Focused(); });
+    return found == controls_.end() ? nullptr : *found;
+}
+
+void TForm::Insert(TControl* control) { controls_.push_back(control); }
+
+namespace {
+
+std::vector<TControl*> tabStops(const std::vector<TControl*>& controls)
+{
+    std::vector<TControl*> stops;
+    std::copy_if(controls.begin(), controls.end(), std::back_inserter(stops),
+                 [](TControl* control) { return control->TabOrder() >= 0; });
+    std::stable_sort(stops.begin(), stops.end(),
+                     [](TControl* a, TControl* b) { return a->TabOrder() < b->TabOrder(); });
+    return stops;
+}
+
+} // namespace
+
+void TForm::TabOrderChanged()
+{
+    std::vector<vcl::ControlPeer*> chain;
+    for (TControl* control : tabStops(controls_))
+        chain.push_back(&control->Peer());
+    peer_->SetTabOrder(chain);
+}
+
+void TForm::FocusedControlHidden()
+{
+    focusLost_ = true;
+    if (dispatching_ == 0)
+        SettleFocus();
+}
+
+void TForm::SettleFocus()
+{
+    if (!focusLost_)
+        return;
+    focusLost_ = false;
+    const std::vector<TControl*> stops = tabStops(controls_);
+    const auto first = [&](auto&& wanted) -> TControl* {
+        const auto found = std::find_if(stops.begin(), stops.end(),
+                                        [&](TControl* control) { return control->CanFocus() && wanted(control); });
+        return found == stops.end() ? nullptr : *found;
+    };
+    TControl* next = first([](TControl* control) {
+        const auto* edit = dynamic_cast<TEdit*>(control);
+        return edit && edit->Text().IsEmpty();
+    });
+    if (!next)
+        next = first([](TControl* control) { return dynamic_cast<TButton*>(control) != nullptr; });
+    if (!next)
+        next = first([](TControl*) { return true; });
+    if (next)
+        next->SetFocus();
+}
+
+TForm::Dispatch::Dispatch(TForm* form) : form_(form)
+{
+    if (form_)
+        ++form_->dispatching_;
+}
+
+TForm::Dispatch::~Dispatch()
+{
+    if (form_ && --form_->dispatching_ == 0)
+        form_->SettleFocus();
 }
 
 void TApplication::Initialize()
 {
-    if (qt_)
+    if (initialized_)
         return;
-    // The program takes no arguments; the window system gets none either.
-    static int argc = 1;
-    static char* argv[] = {programName, nullptr};
-
-    defaultHandler = qInstallMessageHandler(startupMessageHandler);
-    starting = true;
-    qt_ = std::make_unique<QApplication>(argc, argv);
-    starting = false;
-    for (const auto& [type, message] : heldBack)
-        defaultHandler(type, QMessageLogContext(), QString::fromStdString(message));
-    heldBack.clear();
-
-    if (!mainIcon().empty()) {
-        QIcon icon;
-        for (const TIconPicture& picture : mainIcon()) {
-            const QImage image(reinterpret_cast<const uchar*>(picture.Argb), picture.Size, picture.Size,
-                               qsizetype{picture.Size} * 4, QImage::Format_ARGB32);
-            icon.addPixmap(QPixmap::fromImage(image));
-        }
-        QApplication::setWindowIcon(icon);
-    }
+    vcl::StartWindowSystem();
+    initialized_ = true;
+    if (!title_.IsEmpty())
+        vcl::SetApplicationTitle(title_);
 }
 
 void TApplication::SetTitle(const AnsiString& title)
 {
     title_ = title;
+    if (initialized_)
+        vcl::SetApplicationTitle(title);
 }
-
-void TApplication::AddForm(std::unique_ptr<TForm> form) { forms_.push_back(std::move(form)); }
 
 int TApplication::Run()
 {
+    int code = 0;
     if (TForm* main = MainForm())
-        main->show();
-    const int code = QApplication::exec();
+        code = vcl::RunMessageLoop(*main);
     Terminate();
     return code;
 }
@@ -140,14 +143,17 @@ int TApplication::Run()
 void TApplication::Terminate()
 {
     forms_.clear();
-    qt_.reset();
+    if (initialized_)
+        vcl::StopWindowSystem();
+    initialized_ = false;
 }
 
 TApplication::~TApplication()
 {
-    // Too late to shut the toolkit down cleanly once its own statics are
-    // going: leave it to the process's end.
-    (void)qt_.release();
+    // Too late to take the window system down cleanly once the program's
+    // statics are going: the process's end frees it all.
+    for (auto& form : forms_)
+        (void)form.release();
 }
 
 void TApplication::HandleException(std::exception_ptr error)
@@ -157,7 +163,7 @@ void TApplication::HandleException(std::exception_ptr error)
     } catch (const Exception& exception) {
         ShowException(exception.Message());
     } catch (const std::exception& exception) {
-        ShowException(AnsiString(std::u8string_view(reinterpret_cast<const char8_t*>(exception.what()))));
+        ShowException(AnsiString::FromUtf8(exception.what()));
     } catch (...) {
         ShowException(u8"Unknown error");
     }
@@ -168,14 +174,14 @@ void TApplication::ShowException(const AnsiString& message)
     AnsiString text = message;
     if (!text.IsEmpty() && static_cast<unsigned char>(text.Bytes().back()) > '.')
         text += u8".";
-    QMessageBox box(QMessageBox::Critical, ToQString(title_), ToQString(ShortenedForDisplay(text)), QMessageBox::Ok);
-    box.exec();
+    vcl::ShowMessageBox(title_, ShortenedForDisplay(text), vcl::MessageKind::Error);
 }
 
 AnsiString ShortenedForDisplay(const AnsiString& text)
 {
-    // A message quoting a huge pasted text would take the toolkit seconds to
-    // lay out and could never be read; its start and its end say enough.
+    // A message quoting a huge pasted text would take the window system
+    // seconds to lay out and could never be read; its start and its end say
+    // enough.
     constexpr std::size_t keep = 150;
     if (text.Length() <= 2 * keep + 1)
         return text;

@@ -2,37 +2,84 @@
 
 #include "vcl/Controls.h"
 
-#include <QWidget>
 #include <exception>
 #include <memory>
-#include <span>
 #include <vector>
 
-class QApplication;
+namespace vcl {
+class FormPeer;
+}
 
-// A top-level window: a fixed dialog frame with only a close box, at the
-// position and client size it was designed with.
-class TForm : public TControl<QWidget> {
+// A top-level window: a fixed dialog frame with only a close box. It owns
+// the controls created on it.
+class TForm : public TControl {
 public:
     TForm();
+    ~TForm() override;
 
+    const AnsiString& Caption() const { return caption_; }
     void SetCaption(const AnsiString& caption);
+    // The window's place on the screen and the size of its client area,
+    // the frame added around it.
     void SetClientBounds(int left, int top, int clientWidth, int clientHeight);
+    TColor Color() const { return color_; }
     void SetColor(TColor color);
 
-    // Chains the form's controls for Tab in the order of their TabOrder.
-    void ApplyTabOrder();
+    void Show();
+    void Close();
+
+    // In the order they were created.
+    const std::vector<TControl*>& Controls() const { return controls_; }
+    TControl* ActiveControl() const;
+
+    vcl::ControlPeer& Peer() const override;
+    vcl::FormPeer& FormPeer() const { return *peer_; }
+
+private:
+    friend class TControl;
+    friend class TButton;
+    friend class TEdit;
+
+    void Insert(TControl* control);
+    void TabOrderChanged();
+    // The focus never stays on a control that was hidden: once the event
+    // that hid it is handled, it goes where typing is wanted next (the first
+    // empty field in Tab order), else to the first button, else to the
+    // first control that takes it.
+    void FocusedControlHidden();
+    void SettleFocus();
+
+    // While an event of one of the form's controls runs.
+    class Dispatch {
+    public:
+        explicit Dispatch(TForm* form);
+        ~Dispatch();
+        Dispatch(const Dispatch&) = delete;
+        Dispatch& operator=(const Dispatch&) = delete;
+
+    private:
+        TForm* form_;
+    };
+
+    std::unique_ptr<vcl::FormPeer> peer_;
+    std::vector<TControl*> controls_;
+    AnsiString caption_;
+    TColor color_ = clBtnFace;
+    int dispatching_ = 0;
+    bool focusLost_ = false;
 };
 
 class TApplication {
 public:
     ~TApplication();
 
-    // Starts the window system. Without a display to open the program ends
-    // here, with one line on standard error and exit code 1.
+    // Starts the window system; a second call does nothing. Without a
+    // display to open the program ends here, with one line on standard
+    // error and exit code 1.
     void Initialize();
 
-    AnsiString Title() const { return title_; }
+    // Captions the message boxes and the program's taskbar button.
+    const AnsiString& Title() const { return title_; }
     void SetTitle(const AnsiString& title);
 
     // Creates a form; the first one created is the main form, whose closing
@@ -42,7 +89,7 @@ public:
     {
         auto form = std::make_unique<Form>();
         reference = form.get();
-        AddForm(std::move(form));
+        forms_.push_back(std::move(form));
     }
     TForm* MainForm() const { return forms_.empty() ? nullptr : forms_.front().get(); }
 
@@ -54,36 +101,32 @@ public:
     void HandleException(std::exception_ptr error);
     void ShowException(const AnsiString& message);
 
-    // Closes every form and the window system; Run ends with it. A program
-    // that never runs the loop calls it before it returns from main.
+    // Frees every form and stops the window system; Run ends with it. A
+    // program that never runs the loop calls it before it returns from main.
     void Terminate();
 
 private:
-    void AddForm(std::unique_ptr<TForm> form);
-
-    std::unique_ptr<QApplication> qt_;
+    bool initialized_ = false;
     AnsiString title_;
     std::vector<std::unique_ptr<TForm>> forms_;
 };
 
 extern TApplication* Application;
 
-// The program's icon, MAINICON, registered by the program before start-up
-// and shown by every window of the application.
-bool RegisterMainIcon(std::span<const TIconPicture> pictures);
-
 // The text a message box shows for a message: very long ones lose their
 // middle.
 AnsiString ShortenedForDisplay(const AnsiString& text);
 
 // Runs an event handler; what it throws goes to the error report, never
-// into the window system's event loop.
+// into the window system's event loop. False when the handler failed.
 template <typename Handler>
-void CallEventHandler(Handler&& handler) noexcept
+bool CallEventHandler(Handler&& handler) noexcept
 {
     try {
         handler();
+        return true;
     } catch (...) {
         Application->HandleException(std::current_exception());
+        return false;
     }
 }

@@ -1,39 +1,13 @@
 #include "vcl/Graphics.h"
 
-#include <array>
-#include <utility>
-
-std::optional<QColor> ToQColor(TColor color)
+TColor ColorToRGB(TColor color)
 {
-    if (color >> 24)
-        return std::nullopt;
-    const auto channel = [color](int shift) { return static_cast<int>((color >> shift) & 0xFF); };
-    return QColor(channel(0), channel(8), channel(16));
-}
-
-QString FontFamilyFor(const AnsiString& name)
-{
-    // MS Sans Serif is a bitmap face; fontconfig would pick the much wider
-    // DejaVu Sans for it. Liberation Sans keeps its 8-point text in place.
-    static const std::array<std::pair<AnsiString, const char*>, 3> substitutes = {{
-        {u8"Arial", "Liberation Sans"},
-        {u8"Times New Roman", "Liberation Serif"},
-        {u8"MS Sans Serif", "Liberation Sans"},
-    }};
-    for (const auto& [windowsFace, face] : substitutes) {
-        if (name == windowsFace)
-            return QString::fromLatin1(face);
+    switch (color) {
+    case clWindowText:
+        return clBlack;
+    case clBtnFace:
+        return 0xF0F0F0;
+    default:
+        return color & 0xFFFFFF;
     }
-    return QString::fromStdU16String(name.ToUtf16());
-}
-
-QFont ToQFont(const TFont& font)
-{
-    QFont result(FontFamilyFor(font.Name));
-    result.setPixelSize(font.Height);
-    result.setBold(font.Style & fsBold);
-    result.setItalic(font.Style & fsItalic);
-    result.setUnderline(font.Style & fsUnderline);
-    result.setStrikeOut(font.Style & fsStrikeOut);
-    return result;
 }

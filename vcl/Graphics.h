@@ -2,14 +2,12 @@
 
 #include "rtl/AnsiString.h"
 
-#include <QColor>
-#include <QFont>
 #include <cstdint>
-#include <optional>
 
-// Colours as 0x00BBGGRR; the system colours carry 0xFF in the top byte and
-// follow the desktop's palette.
+// Colours as 0x00BBGGRR; the system colours carry 0xFF in the top byte.
 using TColor = std::uint32_t;
+constexpr TColor clBlack = 0x000000;
+constexpr TColor clWhite = 0xFFFFFF;
 constexpr TColor clNavy = 0x800000;
 constexpr TColor clTeal = 0x808000;
 constexpr TColor clRed = 0x0000FF;
@@ -17,9 +15,9 @@ constexpr TColor clGray = 0x808080;
 constexpr TColor clWindowText = 0xFF000008;
 constexpr TColor clBtnFace = 0xFF00000F;
 
-// The colour to paint with, or nothing for a system colour: the widget then
-// keeps the desktop's own.
-std::optional<QColor> ToQColor(TColor color);
+// A system colour as the classic light desktop shows it; any other colour
+// as it is.
+TColor ColorToRGB(TColor color);
 
 enum TFontStyle : unsigned { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrikeOut = 8 };
 using TFontStyles = unsigned;
@@ -34,13 +32,8 @@ struct TFont {
     TFontCharset Charset = DEFAULT_CHARSET;
 };
 
-// One picture of an icon: Size x Size pixels, each 0xAARRGGBB, row by row.
-struct TIconPicture {
-    int Size;
-    const std::uint32_t* Argb;
+// A rectangle in the form's designed pixels (96 dpi).
+struct TRect {
+    int Left = 0, Top = 0, Width = 0, Height = 0;
+    friend bool operator==(const TRect&, const TRect&) = default;
 };
-
-// The face the window system draws a font name with. Windows faces map to
-// metric-compatible ones, so text takes the room the layout gives it.
-QString FontFamilyFor(const AnsiString& name);
-QFont ToQFont(const TFont& font);

@@ -1,7 +1,8 @@
-#include "WindowFixture.h"
+#include "QtScenario.h"
 
 #include <QAccessible>
 #include <QAccessibleInterface>
+#include <QTimer>
 
 namespace {
 
@@ -27,12 +28,12 @@ QStringList spoken(QAccessibleInterface* interface)
     return texts;
 }
 
-TEST_F(WindowTest, ScreenReadersFindEveryControlByName)
+TEST_F(Scenario, ScreenReadersFindEveryControlByName)
 {
-    const std::pair<QWidget*, Accessible> controls[] = {
+    const std::pair<TControl*, Accessible> controls[] = {
         {form.get(), {QAccessible::Client, qs(u8"Тест Тальвекс")}},
         {form->Label1, {QAccessible::StaticText, qs(u8"Тальвекс")}},
-        {form->Label9, {QAccessible::StaticText, form->Label9->text()}},
+        {form->Label9, {QAccessible::StaticText, qt<QLabel>(*form->Label9)->text()}},
         {form->Edit1, {QAccessible::EditableText, qs(u8"бит")}},
         {form->Edit2, {QAccessible::EditableText, qs(u8"байт")}},
         {form->Edit3, {QAccessible::EditableText, qs(u8"килобайт")}},
@@ -41,26 +42,26 @@ TEST_F(WindowTest, ScreenReadersFindEveryControlByName)
         {form->Button2, {QAccessible::Button, qs(u8"Новый")}},
     };
     for (const auto& [widget, expected] : controls) {
-        const Accessible found = accessible(widget);
+        const Accessible found = accessible(qt(*widget));
         EXPECT_EQ(found.role, expected.role) << expected.name.toStdString();
         EXPECT_EQ(found.name, expected.name);
     }
 
     // After a check the field's name carries the right amount.
-    click(form->Button2);
+    ui.click(*form->Button2);
     for (TEdit* edit : {form->Edit2, form->Edit3, form->Edit4})
-        type(edit, "1");
-    click(form->Button1);
-    EXPECT_EQ(accessible(form->Edit3).name, qs(u8"килобайт = 3072"));
-    EXPECT_EQ(accessible(form->Label10).name, qs(u8"1 баллов"));
+        ui.type(*edit, "1");
+    ui.click(*form->Button1);
+    EXPECT_EQ(accessible(qt(*form->Edit3)).name, qs(u8"килобайт = 3072"));
+    EXPECT_EQ(accessible(qt(*form->Label10)).name, qs(u8"1 баллов"));
 }
 
 // Qt itself raises the Alert event when a message box shows; the offscreen
 // platform has no accessibility bridge to deliver it, so this checks what a
 // reader finds in the box.
-TEST_F(WindowTest, MessageBoxesAreDialogsThatSpeakTheirText)
+TEST_F(Scenario, MessageBoxesAreDialogsThatSpeakTheirText)
 {
-    click(form->Button2);
+    ui.click(*form->Button2);
     QStringList texts;
     QAccessible::Role role = QAccessible::NoRole;
     QTimer::singleShot(0, [&] {
@@ -71,7 +72,7 @@ TEST_F(WindowTest, MessageBoxesAreDialogsThatSpeakTheirText)
         texts = spoken(interface);
         qobject_cast<QMessageBox*>(box)->button(QMessageBox::Ok)->click();
     });
-    click(form->Button1);
+    ui.click(*form->Button1);
 
     EXPECT_TRUE(role == QAccessible::Dialog || role == QAccessible::AlertMessage) << role;
     EXPECT_TRUE(texts.contains(qs(u8"Заполни все поля"))) << texts.join(" | ").toStdString();

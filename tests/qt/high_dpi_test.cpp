@@ -1,4 +1,4 @@
-#include "WindowFixture.h"
+#include "QtScenario.h"
 
 #include <QImage>
 #include <QPainter>
@@ -8,7 +8,7 @@ namespace {
 
 // The rightmost and lowest device pixel the text's ink reaches when drawn
 // with room to spare, as the label draws it.
-QPoint inkExtent(const TLabel& label, qreal scale)
+QPoint inkExtent(const QLabel& label, qreal scale)
 {
     // A wrapping label keeps its width; any other may grow to the right.
     const QSize room = label.size() + QSize(label.wordWrap() ? 0 : 60, 60);
@@ -32,44 +32,48 @@ QPoint inkExtent(const TLabel& label, qreal scale)
 }
 
 // Both run at every scale the window tests run at (see the CTest entries).
-TEST_F(WindowTest, TheWindowGrowsWithTheScreen)
+TEST_F(Scenario, TheWindowGrowsWithTheScreen)
 {
-    const qreal scale = form->devicePixelRatioF();
+    QWidget* window = qt(*form);
+    const qreal scale = window->devicePixelRatioF();
     if (qEnvironmentVariableIsSet("QT_SCALE_FACTOR")) {
         EXPECT_EQ(scale, qEnvironmentVariable("QT_SCALE_FACTOR").toDouble());
     }
-    EXPECT_EQ(form->grab().size(), QSize(qRound(649 * scale), qRound(466 * scale)));
-    EXPECT_EQ(form->Edit4->geometry(), QRect(232, 296, 150, 35)) << "proportions changed";
+    EXPECT_EQ(window->grab().size(), QSize(qRound(649 * scale), qRound(466 * scale)));
+    EXPECT_EQ(qt(*form->Edit4)->geometry(), QRect(232, 296, 150, 35)) << "proportions changed";
 }
 
-TEST_F(WindowTest, NoTextIsCutOff)
+TEST_F(Scenario, NoTextIsCutOff)
 {
     // The longest texts the window shows: revealed values, a grade, a score.
     fixDraws({9});
     QuizState.questionNumber = 3;
-    click(form->Button2);
-    for (int row = 0; row < 3; ++row)
-        type(field(row), "88888888");
-    click(form->Button1);
+    ui.click(*form->Button2);
+    for (std::size_t row = 0; row < 3; ++row)
+        ui.type(field(row), "88888888");
+    ui.click(*form->Button1);
     form->Label10->SetCaption(u8"16 баллов");
     form->Label8->SetCaption(u8"4");
-    form->Button1->show();
-    form->Button2->show();
+    form->Button1->SetVisible(true);
+    form->Button2->SetVisible(true);
 
     // Every pixel of ink a text has falls inside its label.
-    const qreal scale = form->devicePixelRatioF();
-    for (TLabel* label : {form->Label1, form->Label2, form->Label3, form->Label4, form->Label5, form->Label6,
-                          form->Label7, form->Label8, form->Label9, form->Label10}) {
+    const qreal scale = qt(*form)->devicePixelRatioF();
+    const int formWidth = qt(*form)->width();
+    for (TLabel* control : {form->Label1, form->Label2, form->Label3, form->Label4, form->Label5, form->Label6,
+                            form->Label7, form->Label8, form->Label9, form->Label10}) {
+        const QLabel* label = qt<QLabel>(*control);
         SCOPED_TRACE(label->text().toStdString());
         const QPoint ink = inkExtent(*label, scale);
         EXPECT_LT(ink.x(), qRound(label->width() * scale));
         EXPECT_LT(ink.y(), qRound(label->height() * scale));
-        EXPECT_LE(label->geometry().right(), form->width());
+        EXPECT_LE(label->geometry().right(), formWidth);
     }
-    const QFontMetrics hint(form->Label9->font());
-    EXPECT_GE(form->Label9->height(), 2 * hint.lineSpacing() - hint.leading()) << "the hint wraps onto two lines";
+    const QLabel* hintLabel = qt<QLabel>(*form->Label9);
+    const QFontMetrics hint(hintLabel->font());
+    EXPECT_GE(hintLabel->height(), 2 * hint.lineSpacing() - hint.leading()) << "the hint wraps onto two lines";
 
-    for (QPushButton* button : {static_cast<QPushButton*>(form->Button1), static_cast<QPushButton*>(form->Button2)}) {
+    for (QPushButton* button : {qt<QPushButton>(*form->Button1), qt<QPushButton>(*form->Button2)}) {
         SCOPED_TRACE(button->text().toStdString());
         QStyleOptionButton option;
         option.initFrom(button);
@@ -79,10 +83,11 @@ TEST_F(WindowTest, NoTextIsCutOff)
         EXPECT_LE(metrics.horizontalAdvance(button->text()), room.width());
         EXPECT_LE(metrics.ascent() + metrics.descent(), button->height());
     }
-    for (int row = 0; row < 4; ++row) {
-        const QFontMetrics metrics(field(row)->font());
-        EXPECT_LE(metrics.horizontalAdvance(field(row)->text()), field(row)->width() - 8);
-        EXPECT_LE(metrics.height(), field(row)->height() - 4);
+    for (std::size_t row = 0; row < 4; ++row) {
+        const QLineEdit* edit = qt<QLineEdit>(field(row));
+        const QFontMetrics metrics(edit->font());
+        EXPECT_LE(metrics.horizontalAdvance(edit->text()), edit->width() - 8);
+        EXPECT_LE(metrics.height(), edit->height() - 4);
     }
 }
 

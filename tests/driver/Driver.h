@@ -1,0 +1,81 @@
+#pragma once
+
+// What the pupil does and sees, through the window system's own input and
+// native controls. Each back end has its driver (tests/driver/qt,
+// tests/driver/win32); the pupil's scenarios are written once against this.
+
+#include "Unit_talvex.h"
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace driver {
+
+// What an open message box showed, texts in UTF-8.
+struct Box {
+    enum class Icon { None, Error, Other };
+    std::string title, text;
+    Icon icon = Icon::None;
+    std::vector<std::string> buttons; // their captions, without accelerator marks
+};
+
+enum class Key { Tab, Return, Escape, Space, Backspace, Delete, Home, End, Left, Insert, A, C, H, V, X, Z };
+enum Modifiers : unsigned { NoModifier = 0, Shift = 1, Ctrl = 2, Alt = 4 };
+
+struct Font {
+    std::string face; // as the window system resolved it
+    int pixelSize = 0;
+    bool italic = false, bold = false;
+    TColor color = 0; // the ink, as RGB
+};
+
+// What the window's frame offers.
+struct Frame {
+    bool resizable = true, minimizeBox = true, maximizeBox = true, closeBox = true;
+};
+
+class Driver {
+public:
+    virtual ~Driver() = default;
+
+    // Before Application->Initialize.
+    virtual void prepare() {}
+    // Shows the form and waits until it is active.
+    virtual void show(TForm& form) = 0;
+
+    // Real input, as the pupil gives it.
+    virtual void click(TControl& control) = 0;
+    // Each character as the keys that type it; the control is focused first.
+    virtual void type(TControl& control, std::string_view utf8) = 0;
+    virtual void press(TControl& control, Key key, unsigned modifiers = NoModifier) = 0;
+    // Puts the text on the clipboard and pastes it with Shift+Insert.
+    virtual void paste(TControl& control, std::string_view utf8) = 0;
+
+    // What the native controls show.
+    virtual std::string text(const TControl& control) = 0;
+    virtual bool visible(const TControl& control) = 0;
+    virtual bool enabled(const TControl& control) = 0;
+    virtual TControl* focused(const TForm& form) = 0;
+    // In designed pixels, relative to the form's client area; for the form,
+    // its client area on the screen.
+    virtual TRect bounds(const TControl& control) = 0;
+    virtual Font font(const TControl& control) = 0;
+    // The face a designed one is drawn with on this window system.
+    virtual std::string faceFor(const std::string& designed) = 0;
+    virtual std::string windowTitle(const TForm& form) = 0;
+    virtual Frame frame(const TForm& form) = 0;
+
+    // Runs an action that may open a modal box: polls for the box until the
+    // deadline, reads it and presses its OK. Nothing when no box opened.
+    virtual std::optional<Box> expectBox(const std::function<void()>& action,
+                                         std::chrono::milliseconds deadline = std::chrono::seconds(5)) = 0;
+};
+
+// The driver of the back end the tests are built with.
+Driver& theDriver();
+
+} // namespace driver

@@ -1,0 +1,212 @@
+// The window tests' hands and eyes on Qt: real key and mouse events sent
+// through QTest, and the widgets read back.
+
+#include "driver/Driver.h"
+
+#include "vcl/qt/QtPeers.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QClipboard>
+#include <QElapsedTimer>
+#include <QFontInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+namespace driver {
+
+namespace {
+
+std::string utf8(const QString& text) { return text.toStdString(); }
+
+QWidget* widget(const TControl& control) { return vcl::qt::WidgetOf(control); }
+
+Qt::Key qtKey(Key key)
+{
+    switch (key) {
+    case Key::Tab: return Qt::Key_Tab;
+    case Key::Return: return Qt::Key_Return;
+    case Key::Escape: return Qt::Key_Escape;
+    case Key::Space: return Qt::Key_Space;
+    case Key::Backspace: return Qt::Key_Backspace;
+    case Key::Delete: return Qt::Key_Delete;
+    case Key::Home: return Qt::Key_Home;
+    case Key::End: return Qt::Key_End;
+    case Key::Left: return Qt::Key_Left;
+    case Key::Insert: return Qt::Key_Insert;
+    case Key::A: return Qt::Key_A;
+    case Key::C: return Qt::Key_C;
+    case Key::H: return Qt::Key_H;
+    case Key::V: return Qt::Key_V;
+    case Key::X: return Qt::Key_X;
+    case Key::Z: return Qt::Key_Z;
+    }
+    return Qt::Key_unknown;
+}
+
+Qt::KeyboardModifiers qtModifiers(unsigned modifiers)
+{
+    Qt::KeyboardModifiers result;
+    if (modifiers & Shift)
+        result |= Qt::ShiftModifier;
+    if (modifiers & Ctrl)
+        result |= Qt::ControlModifier;
+    if (modifiers & Alt)
+        result |= Qt::AltModifier;
+    return result;
+}
+
+TColor rgb(const QColor& color)
+{
+    return static_cast<TColor>(color.red()) | static_cast<TColor>(color.green()) << 8 |
+           static_cast<TColor>(color.blue()) << 16;
+}
+
+class QtDriver : public Driver {
+public:
+    void prepare() override
+    {
+        // Headless unless told otherwise.
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+
+    void show(TForm& form) override
+    {
+        QWidget* window = widget(form);
+        form.Show();
+        window->activateWindow();
+        (void)QTest::qWaitForWindowActive(window);
+    }
+
+    void click(TControl& control) override { QTest::mouseClick(widget(control), Qt::LeftButton); }
+
+    void type(TControl& control, std::string_view text) override
+    {
+        QWidget* target = widget(control);
+        target->setFocus();
+        for (const QChar character : QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()))) {
+            if (character.unicode() < 0x80) {
+                QTest::keyClick(target, character.toLatin1());
+            } else {
+                // A key of another layout: QTest knows keys only by ASCII.
+                QTest::sendKeyEvent(QTest::Press, target, Qt::Key_unknown, QString(character), Qt::NoModifier);
+                QTest::sendKeyEvent(QTest::Release, target, Qt::Key_unknown, QString(character), Qt::NoModifier);
+            }
+        }
+    }
+
+    void press(TControl& control, Key key, unsigned modifiers) override
+    {
+        QTest::keyClick(widget(control), qtKey(key), qtModifiers(modifiers));
+    }
+
+    void paste(TControl& control, std::string_view text) override
+    {
+        QApplication::clipboard()->setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+        QTest::keyClick(widget(control), Qt::Key_Insert, Qt::ShiftModifier);
+    }
+
+    std::string text(const TControl& control) override
+    {
+        QWidget* shown = widget(control);
+        if (auto* label = qobject_cast<QLabel*>(shown))
+            return utf8(label->text());
+        if (auto* edit = qobject_cast<QLineEdit*>(shown))
+            return utf8(edit->text());
+        if (auto* button = qobject_cast<QAbstractButton*>(shown))
+            return utf8(button->text());
+        return utf8(shown->windowTitle());
+    }
+
+    bool visible(const TControl& control) override { return widget(control)->isVisible(); }
+    bool enabled(const TControl& control) override { return widget(control)->isEnabled(); }
+
+    TControl* focused(const TForm& form) override
+    {
+        QWidget* focus = QApplication::focusWidget();
+        for (TControl* control : form.Controls()) {
+            if (widget(*control) == focus)
+                return control;
+        }
+        return nullptr;
+    }
+
+    TRect bounds(const TControl& control) override
+    {
+        const QRect r = widget(control)->geometry();
+        return {r.x(), r.y(), r.width(), r.height()};
+    }
+
+    Font font(const TControl& control) override
+    {
+        QWidget* shown = widget(control);
+        const QFontInfo info(shown->font());
+        return {utf8(info.family()), shown->font().pixelSize(), info.italic(), info.bold(),
+                rgb(shown->palette().color(QPalette::Active, shown->foregroundRole()))};
+    }
+
+    std::string faceFor(const std::string& designed) override
+    {
+        return utf8(vcl::qt::FontFamilyFor(AnsiString::FromUtf8(designed)));
+    }
+
+    std::string windowTitle(const TForm& form) override { return utf8(widget(form)->windowTitle()); }
+
+    Frame frame(const TForm& form) override
+    {
+        QWidget* window = widget(form);
+        const auto flags = window->windowFlags();
+        return {window->minimumSize() != window->maximumSize(), bool(flags & Qt::WindowMinimizeButtonHint),
+                bool(flags & Qt::WindowMaximizeButtonHint), bool(flags & Qt::WindowCloseButtonHint)};
+    }
+
+    std::optional<Box> expectBox(const std::function<void()>& action, std::chrono::milliseconds deadline) override
+    {
+        // A box is modal: it runs its own loop inside the action, and the
+        // poll runs there, until it finds the box or the deadline passes.
+        std::optional<Box> seen;
+        QElapsedTimer clock;
+        clock.start();
+        QTimer poll;
+        poll.setInterval(5);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box) {
+                if (clock.elapsed() > deadline.count())
+                    poll.stop();
+                return;
+            }
+            poll.stop();
+            Box found;
+            found.title = utf8(box->windowTitle());
+            found.text = utf8(box->text());
+            found.icon = box->icon() == QMessageBox::NoIcon     ? Box::Icon::None
+                         : box->icon() == QMessageBox::Critical ? Box::Icon::Error
+                                                                : Box::Icon::Other;
+            for (QAbstractButton* button : box->buttons())
+                found.buttons.push_back(utf8(button->text().remove('&')));
+            seen = found;
+            QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+        });
+        poll.start();
+        action();
+        poll.stop();
+        QApplication::processEvents();
+        return seen;
+    }
+};
+
+} // namespace
+
+Driver& theDriver()
+{
+    static QtDriver driver;
+    return driver;
+}
+
+} // namespace driver

@@ -1,0 +1,44 @@
+#include "QtScenario.h"
+
+#include <QInputMethodEvent>
+#include <QContextMenuEvent>
+#include <QMenu>
+
+namespace {
+
+TEST_F(Scenario, TheWindowShowsTheProgramsIcon)
+{
+    const QList<QSize> iconSizes = qt(*form)->windowIcon().availableSizes();
+    for (int size : {16, 32, 48, 64})
+        EXPECT_TRUE(iconSizes.contains(QSize(size, size))) << "no " << size << " px window icon";
+}
+
+TEST_F(Scenario, InputMethodTextIsFilteredAndNothingIsDropped)
+{
+    ui.click(*form->Button2);
+    QLineEdit* edit = qt<QLineEdit>(field(2));
+    QInputMethodEvent commit;
+    commit.setCommitString(qs(u8"4.2x"));
+    QApplication::sendEvent(edit, &commit);
+    EXPECT_EQ(edit->text(), "4,2");
+    EXPECT_FALSE(edit->acceptDrops());
+}
+
+TEST_F(Scenario, TheFieldsMenuSpeaksRussian)
+{
+    ui.click(*form->Button2);
+    // A right click, as the window system delivers it.
+    QLineEdit* edit = qt<QLineEdit>(field(0));
+    QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(5, 5), edit->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(edit, &click);
+    ASSERT_TRUE(QTest::qWaitFor([] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr; }));
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    QStringList items;
+    for (QAction* action : menu->actions())
+        items << action->text().remove('&').section('\t', 0, 0);
+    menu->close();
+    EXPECT_TRUE(items.contains(qs(u8"Вставить"))) << items.join(", ").toStdString();
+    EXPECT_FALSE(items.contains("Paste"));
+}
+
+} // namespace

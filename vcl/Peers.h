@@ -1,0 +1,76 @@
+#pragma once
+
+// What a back end of the layer provides: a peer, the native control, for
+// every control, and the application's window-system services. The rest of
+// the layer talks to the window system only through these. Private to the
+// layer and its tests; no toolkit type appears here either.
+
+#include "vcl/Forms.h"
+
+#include <memory>
+#include <vector>
+
+namespace vcl {
+
+class ControlPeer {
+public:
+    virtual ~ControlPeer() = default;
+    // In designed pixels; the back end scales them to the screen.
+    virtual void SetBounds(const TRect& bounds) = 0;
+    virtual TRect Bounds() const = 0;
+    virtual void SetVisible(bool visible) = 0;
+    virtual void SetEnabled(bool enabled) = 0;
+    virtual void SetFont(const TFont& font) = 0;
+    virtual bool Focused() const = 0;
+    virtual void SetFocus() = 0;
+};
+
+class LabelPeer : public ControlPeer {
+public:
+    // Both size the label to its caption, as TLabel describes.
+    virtual void SetCaption(const AnsiString& caption) = 0;
+    virtual void SetWordWrap(bool wrap) = 0;
+    virtual void SetFocusControl(ControlPeer& control) = 0;
+};
+
+class EditPeer : public ControlPeer {
+public:
+    virtual AnsiString Text() const = 0;
+    virtual void SetText(const AnsiString& text) = 0;
+};
+
+class ButtonPeer : public ControlPeer {
+public:
+    virtual void SetCaption(const AnsiString& caption) = 0;
+};
+
+class FormPeer : public ControlPeer {
+public:
+    virtual void SetCaption(const AnsiString& caption) = 0;
+    // Left and Top place the window on the screen; Width and Height are
+    // its client area.
+    virtual void SetClientBounds(const TRect& bounds) = 0;
+    virtual void SetColor(TColor color) = 0;
+    // The Tab stops, first to last.
+    virtual void SetTabOrder(const std::vector<ControlPeer*>& chain) = 0;
+    virtual void Show() = 0;
+    virtual void Close() = 0;
+};
+
+std::unique_ptr<FormPeer> CreateFormPeer(TForm& form);
+std::unique_ptr<LabelPeer> CreateLabelPeer(TLabel& label, FormPeer& form);
+std::unique_ptr<EditPeer> CreateEditPeer(TEdit& edit, FormPeer& form);
+std::unique_ptr<ButtonPeer> CreateButtonPeer(TButton& button, FormPeer& form);
+
+// Exits with one line on standard error when no window can be shown.
+void StartWindowSystem();
+void SetApplicationTitle(const AnsiString& title);
+// Shows the form and returns once it has been closed.
+int RunMessageLoop(TForm& mainForm);
+void StopWindowSystem();
+
+enum class MessageKind { Plain, Error };
+// Modal; returns when the box is dismissed.
+void ShowMessageBox(const AnsiString& title, const AnsiString& text, MessageKind kind);
+
+} // namespace vcl

@@ -1,0 +1,263 @@
+#include "vcl/qt/QtPeers.h"
+#include "vcl/qt/QtText.h"
+
+#include <QCoreApplication>
+#include <QFontMetrics>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLibraryInfo>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTranslator>
+#include <QtMath>
+#include <algorithm>
+#include <limits>
+#include <optional>
+
+namespace vcl::qt {
+
+namespace {
+
+constexpr char backspaceKey = 8;
+
+// Control characters, Ctrl+Backspace's 127 among them, type no text.
+constexpr bool isControl(char16_t character) { return character < 0x20 || character == 0x7F; }
+constexpr bool isControl(char key) { return isControl(static_cast<char16_t>(static_cast<unsigned char>(key))); }
+
+// The characters a key press types, as the fields of a Windows program get
+// them: control characters for Enter, Escape, Backspace and Ctrl+letter
+// included. Keys that type nothing (arrows, Home, Delete, Shift+Insert,
+// Tab...) give nothing and keep their usual effect.
+std::optional<AnsiString> TypedCharacters(const QKeyEvent& event)
+{
+    const int key = event.key();
+    const auto modifiers = event.modifiers();
+    const bool control = modifiers & Qt::ControlModifier;
+    const bool alt = modifiers & Qt::AltModifier;
+
+    if (key == Qt::Key_Backspace)
+        return AnsiString::FromBytes(std::string(1, control ? '\x7F' : backspaceKey));
+    if (key == Qt::Key_Return || key == Qt::Key_Enter)
+        return AnsiString::FromBytes("\r");
+    if (key == Qt::Key_Escape)
+        return AnsiString::FromBytes("\x1B");
+    if (control && !alt && key >= Qt::Key_A && key <= Qt::Key_Z)
+        return AnsiString::FromBytes(std::string(1, static_cast<char>(key - Qt::Key_A + 1)));
+    if (control && !alt)
+        return std::nullopt; // a shortcut such as Ctrl+Left; it types nothing
+    // Whatever else brings text (Alt+key, AltGr as Ctrl+Alt) types it, and
+    // the text is filtered like any other: the edit box would insert it.
+
+    const QString text = event.text();
+    const bool printable = !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) {
+        return !isControl(c.unicode());
+    });
+    if (!printable)
+        return std::nullopt;
+    return FromQString(text);
+}
+
+// The edit boxes' own context menu (Cut, Copy, Paste...) speaks Russian
+// like the rest of the window. Nothing else is translated: the message
+// boxes keep their "OK".
+class EditMenuTranslator : public QTranslator {
+public:
+    QString translate(const char* context, const char* source, const char* disambiguation, int n) const override
+    {
+        if (qstrcmp(context, "QLineEdit") != 0)
+            return {};
+        return QTranslator::translate(context, source, disambiguation, n);
+    }
+};
+
+// Loaded when a menu first opens rather than at start-up, where it cost
+// about a millisecond.
+void installEditMenuTranslation()
+{
+    static QPointer<EditMenuTranslator> translator;
+    if (translator)
+        return;
+    translator = new EditMenuTranslator;
+    translator->setParent(qApp); // goes with the application
+    if (translator->load(QStringLiteral("qtbase_ru"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(translator);
+}
+
+class Label : public QLabel {
+public:
+    explicit Label(QWidget* parent) : QLabel(parent)
+    {
+        setTextFormat(Qt::PlainText);
+        setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        setMargin(0);
+        setIndent(0);
+    }
+
+    void AdjustSize()
+    {
+        if (wordWrap()) {
+            resize(width(), std::max(heightForWidth(width()), QFontMetrics(font()).height()));
+            return;
+        }
+        // Measured in fractions of a pixel, so the size holds on scaled
+        // screens; italic letters lean past their advance, so room is left
+        // for the ink.
+        const QFontMetricsF metrics(font());
+        const QString caption = text();
+        const QRectF ink = caption.isEmpty() ? QRectF() : metrics.boundingRect(caption);
+        const qreal width = std::max(metrics.horizontalAdvance(caption), ink.right());
+        const qreal height = std::max(metrics.height(), metrics.ascent() + ink.bottom());
+        resize(qCeil(width), qCeil(height));
+    }
+};
+
+class QtLabelPeer : public WidgetPeer<LabelPeer> {
+public:
+    explicit QtLabelPeer(QWidget* parent) : WidgetPeer(new Label(parent)) {}
+
+    void SetCaption(const AnsiString& caption) override
+    {
+        label().setText(ToQString(caption));
+        label().AdjustSize();
+    }
+    void SetWordWrap(bool wrap) override
+    {
+        label().setWordWrap(wrap);
+        label().AdjustSize();
+    }
+    void SetFocusControl(ControlPeer& control) override
+    {
+        if (auto* peer = dynamic_cast<WidgetPeer<EditPeer>*>(&control))
+            label().setBuddy(peer->Widget());
+    }
+
+private:
+    Label& label() const { return static_cast<Label&>(*Widget()); }
+    void FontChanged() override { label().AdjustSize(); }
+};
+
+class Edit : public QLineEdit {
+public:
+    Edit(TEdit& owner, QWidget* parent) : QLineEdit(parent), owner_(owner)
+    {
+        setAcceptDrops(false);
+        setMaxLength(std::numeric_limits<int>::max()); // edit boxes have no length limit
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        const std::optional<AnsiString> typed = TypedCharacters(*event);
+        if (!typed) {
+            QLineEdit::keyPressEvent(event);
+            return;
+        }
+        event->accept();
+        for (const char original : typed->Bytes()) {
+            const char key = owner_.KeyPress(original);
+            const bool control = isControl(key);
+            if (key == 0)
+                continue;
+            if (key == backspaceKey)
+                backspace(); // Ctrl+H too, as on Windows
+            else if (key == original && control)
+                QLineEdit::keyPressEvent(event); // the key's usual effect
+            else if (!control)
+                insert(ToQString(AnsiString::FromBytes(std::string(1, key))));
+        }
+    }
+
+    void inputMethodEvent(QInputMethodEvent* event) override
+    {
+        // Text from an input method passes the filter a character at a time.
+        const AnsiString committed = FromQString(event->commitString());
+        std::string kept;
+        for (const char original : committed.Bytes()) {
+            const char key = owner_.KeyPress(original);
+            if (!isControl(key))
+                kept += key;
+        }
+        QInputMethodEvent filtered(event->preeditString(), event->attributes());
+        filtered.setCommitString(ToQString(AnsiString::FromBytes(kept)), event->replacementStart(),
+                                 event->replacementLength());
+        QLineEdit::inputMethodEvent(&filtered);
+    }
+
+    void contextMenuEvent(QContextMenuEvent* event) override
+    {
+        installEditMenuTranslation();
+        QLineEdit::contextMenuEvent(event);
+    }
+
+private:
+    TEdit& owner_;
+};
+
+class QtEditPeer : public WidgetPeer<EditPeer> {
+public:
+    QtEditPeer(TEdit& owner, QWidget* parent) : WidgetPeer(new Edit(owner, parent)) {}
+
+    AnsiString Text() const override { return FromQString(edit().text()); }
+    void SetText(const AnsiString& text) override { edit().setText(ToQString(text)); }
+
+private:
+    QLineEdit& edit() const { return static_cast<QLineEdit&>(*Widget()); }
+};
+
+class Button : public QPushButton {
+public:
+    Button(TButton& owner, QWidget* parent) : QPushButton(parent)
+    {
+        connect(this, &QPushButton::clicked, this, [&owner] { owner.Click(); });
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        // Enter presses the focused button, as Space does.
+        const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+        if (enter && !(event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))) {
+            event->accept();
+            click();
+            return;
+        }
+        QPushButton::keyPressEvent(event);
+    }
+};
+
+class QtButtonPeer : public WidgetPeer<ButtonPeer> {
+public:
+    QtButtonPeer(TButton& owner, QWidget* parent) : WidgetPeer(new Button(owner, parent)) {}
+
+    void SetCaption(const AnsiString& caption) override
+    {
+        static_cast<QPushButton&>(*Widget()).setText(ToQString(caption));
+    }
+};
+
+QWidget* formWidget(FormPeer& form) { return dynamic_cast<WidgetPeer<FormPeer>&>(form).Widget(); }
+
+} // namespace
+
+} // namespace vcl::qt
+
+namespace vcl {
+
+std::unique_ptr<LabelPeer> CreateLabelPeer(TLabel&, FormPeer& form)
+{
+    return std::make_unique<qt::QtLabelPeer>(qt::formWidget(form));
+}
+
+std::unique_ptr<EditPeer> CreateEditPeer(TEdit& edit, FormPeer& form)
+{
+    return std::make_unique<qt::QtEditPeer>(edit, qt::formWidget(form));
+}
+
+std::unique_ptr<ButtonPeer> CreateButtonPeer(TButton& button, FormPeer& form)
+{
+    return std::make_unique<qt::QtButtonPeer>(button, qt::formWidget(form));
+}
+
+} // namespace vcl

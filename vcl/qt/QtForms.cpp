@@ -1,0 +1,158 @@
+#include "vcl/qt/QtPeers.h"
+#include "vcl/qt/QtText.h"
+
+#include "MainIcon.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QIcon>
+#include <QImage>
+#include <QMessageBox>
+#include <QPixmap>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace vcl::qt {
+
+namespace {
+
+char programName[] = "talvex";
+
+std::unique_ptr<QApplication> application;
+
+// While the window system starts, its complaints are held back: if it
+// cannot open a display, one plain line says so instead of a toolkit abort.
+bool starting = false;
+std::vector<std::pair<QtMsgType, std::string>> heldBack;
+QtMessageHandler defaultHandler = nullptr;
+
+void startupMessageHandler(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (!starting) {
+        defaultHandler(type, context, message);
+        return;
+    }
+    if (type == QtFatalMsg) {
+        const bool noDisplay = std::any_of(heldBack.begin(), heldBack.end(), [](const auto& held) {
+            return held.second.find("connect to display") != std::string::npos;
+        });
+        if (noDisplay || (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")))
+            std::fprintf(stderr, "%s: cannot open a display to show the window; start it from a desktop session, "
+                                 "or without one under a virtual display: xvfb-run %s\n", programName, programName);
+        else
+            std::fprintf(stderr, "%s: the window system could not start: %s\n", programName,
+                         message.section('\n', 0, 0).toLocal8Bit().constData());
+        std::_Exit(1);
+    }
+    heldBack.emplace_back(type, message.toStdString());
+}
+
+QIcon mainIcon()
+{
+    QIcon icon;
+    for (const auto& picture : mainicon::pictures) {
+        const QImage image(reinterpret_cast<const uchar*>(picture.argb), picture.size, picture.size,
+                           qsizetype{picture.size} * 4, QImage::Format_ARGB32);
+        icon.addPixmap(QPixmap::fromImage(image));
+    }
+    return icon;
+}
+
+class Form : public QWidget {
+public:
+    Form()
+        : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                               Qt::WindowCloseButtonHint)
+    {
+    }
+};
+
+class QtFormPeer : public WidgetPeer<FormPeer> {
+public:
+    QtFormPeer() : WidgetPeer(new Form) {}
+
+    void SetCaption(const AnsiString& caption) override { Widget()->setWindowTitle(ToQString(caption)); }
+    void SetClientBounds(const TRect& r) override
+    {
+        Widget()->move(r.Left, r.Top);
+        Widget()->setFixedSize(r.Width, r.Height);
+    }
+    void SetColor(TColor color) override { SetPaletteColor(QPalette::Window, color); }
+    void SetTabOrder(const std::vector<ControlPeer*>& chain) override
+    {
+        QWidget* previous = nullptr;
+        for (ControlPeer* peer : chain) {
+            QWidget* widget = widgetOf(*peer);
+            if (previous && widget)
+                QWidget::setTabOrder(previous, widget);
+            previous = widget;
+        }
+    }
+    void Show() override { Widget()->show(); }
+    void Close() override { Widget()->close(); }
+
+private:
+    static QWidget* widgetOf(ControlPeer& peer)
+    {
+        if (auto* p = dynamic_cast<WidgetPeer<LabelPeer>*>(&peer))
+            return p->Widget();
+        if (auto* p = dynamic_cast<WidgetPeer<EditPeer>*>(&peer))
+            return p->Widget();
+        if (auto* p = dynamic_cast<WidgetPeer<ButtonPeer>*>(&peer))
+            return p->Widget();
+        return nullptr;
+    }
+};
+
+} // namespace
+
+} // namespace vcl::qt
+
+namespace vcl {
+
+std::unique_ptr<FormPeer> CreateFormPeer(TForm&) { return std::make_unique<qt::QtFormPeer>(); }
+
+void StartWindowSystem()
+{
+    using namespace qt;
+    if (application)
+        return;
+    // The program takes no arguments; the window system gets none either.
+    static int argc = 1;
+    static char* argv[] = {programName, nullptr};
+
+    defaultHandler = qInstallMessageHandler(startupMessageHandler);
+    starting = true;
+    application = std::make_unique<QApplication>(argc, argv);
+    starting = false;
+    for (const auto& [type, message] : heldBack)
+        defaultHandler(type, QMessageLogContext(), QString::fromStdString(message));
+    heldBack.clear();
+
+    // Lets the desktop match the windows with the menu entry and its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral(TALVEX_APP_ID));
+    QApplication::setWindowIcon(mainIcon());
+}
+
+void SetApplicationTitle(const AnsiString& title) { QGuiApplication::setApplicationDisplayName(ToQString(title)); }
+
+int RunMessageLoop(TForm& mainForm)
+{
+    mainForm.Show();
+    return QApplication::exec();
+}
+
+void StopWindowSystem() { qt::application.reset(); }
+
+void ShowMessageBox(const AnsiString& title, const AnsiString& text, MessageKind kind)
+{
+    const auto icon = kind == MessageKind::Error ? QMessageBox::Critical : QMessageBox::NoIcon;
+    QMessageBox box(icon, ToQString(title), ToQString(text), QMessageBox::Ok);
+    box.exec();
+}
+
+} // namespace vcl

@@ -1,0 +1,69 @@
+#pragma once
+
+// The Qt back end's side of the layer: a QWidget behind every control.
+// Private to the back end, its tests and tools.
+
+#include "vcl/Peers.h"
+
+#include <QColor>
+#include <QFont>
+#include <QPalette>
+#include <QWidget>
+#include <optional>
+
+namespace vcl::qt {
+
+// The widget a control is drawn with.
+QWidget* WidgetOf(const TControl& control);
+
+// The colour to paint with; a system colour gives nothing, and the widget
+// keeps the desktop's own.
+std::optional<QColor> ToQColor(TColor color);
+// The face the window system draws a font name with. Windows faces map to
+// metric-compatible ones, so text takes the room the layout gives it.
+QString FontFamilyFor(const AnsiString& name);
+QFont ToQFont(const TFont& font);
+
+// A peer is its widget: the back end's peers all derive from this.
+template <typename Base>
+class WidgetPeer : public Base {
+public:
+    explicit WidgetPeer(QWidget* widget) : widget_(widget) {}
+    ~WidgetPeer() override { delete widget_; }
+
+    QWidget* Widget() const { return widget_; }
+
+    void SetBounds(const TRect& r) override { widget_->setGeometry(r.Left, r.Top, r.Width, r.Height); }
+    TRect Bounds() const override
+    {
+        const QRect r = widget_->geometry();
+        return {r.x(), r.y(), r.width(), r.height()};
+    }
+    void SetVisible(bool visible) override { widget_->setVisible(visible); }
+    void SetEnabled(bool enabled) override { widget_->setEnabled(enabled); }
+    void SetFont(const TFont& font) override
+    {
+        widget_->setFont(ToQFont(font));
+        SetPaletteColor(widget_->foregroundRole(), font.Color);
+        FontChanged();
+    }
+    bool Focused() const override { return widget_->hasFocus(); }
+    void SetFocus() override { widget_->setFocus(Qt::OtherFocusReason); }
+
+protected:
+    virtual void FontChanged() {}
+
+    void SetPaletteColor(QPalette::ColorRole role, TColor color)
+    {
+        if (const auto rgb = ToQColor(color)) {
+            QPalette palette = widget_->palette();
+            palette.setColor(role, *rgb);
+            widget_->setPalette(palette);
+        }
+    }
+
+private:
+    QWidget* widget_;
+};
+
+} // namespace vcl::qt
