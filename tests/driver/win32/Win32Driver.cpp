@@ -1,0 +1,380 @@
+// The window tests' hands and eyes on Windows: real mouse and keyboard
+// input through SendInput, handled by the program's own message loop, and
+// the native controls read back.
+
+#include "driver/Driver.h"
+
+#include "vcl/win32/Win32Peers.h"
+
+#include <algorithm>
+#include <cstring>
+#include <stdexcept>
+#include <thread>
+
+namespace driver {
+
+namespace {
+
+using vcl::win32::HandleOf;
+
+std::string utf8(std::wstring_view text)
+{
+    if (text.empty())
+        return {};
+    const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0,
+                                         nullptr, nullptr);
+    std::string result(static_cast<std::size_t>(size), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), result.data(), size, nullptr,
+                        nullptr);
+    return result;
+}
+
+std::wstring wide(std::string_view text)
+{
+    if (text.empty())
+        return {};
+    const int size = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    std::wstring result(static_cast<std::size_t>(size), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), result.data(), size);
+    return result;
+}
+
+std::string windowText(HWND window) { return utf8(vcl::win32::WindowText(window)); }
+
+std::wstring className(HWND window)
+{
+    wchar_t name[64] = {};
+    GetClassNameW(window, name, 64);
+    return name;
+}
+
+// Runs the thread's messages as the program's loop does until the input
+// sent so far has been handled and nothing more arrives.
+void pump(std::chrono::milliseconds settle = std::chrono::milliseconds(3))
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    int quiet = 0;
+    while (quiet < 3 && std::chrono::steady_clock::now() < deadline) {
+        MSG message;
+        bool handled = false;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            handled = true;
+            if (message.message == WM_QUIT)
+                continue;
+            vcl::win32::ProcessMessage(message);
+        }
+        quiet = handled ? 0 : quiet + 1;
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(settle.count()), QS_ALLINPUT);
+    }
+}
+
+void send(std::vector<INPUT> inputs)
+{
+    if (inputs.empty())
+        return;
+    const UINT sent = SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+    if (sent != inputs.size())
+        throw std::runtime_error("SendInput refused the input");
+    pump();
+}
+
+INPUT keyInput(WORD virtualKey, bool up)
+{
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = virtualKey;
+    input.ki.wScan = static_cast<WORD>(MapVirtualKeyW(virtualKey, MAPVK_VK_TO_VSC));
+    input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+    switch (virtualKey) {
+    case VK_DELETE: case VK_HOME: case VK_END: case VK_LEFT: case VK_INSERT:
+        input.ki.dwFlags |= KEYEVENTF_EXTENDEDKEY;
+        break;
+    default:
+        break;
+    }
+    return input;
+}
+
+// A key pressed and released with its modifiers held.
+void addKeyStroke(std::vector<INPUT>& inputs, WORD virtualKey, unsigned modifiers)
+{
+    const std::pair<unsigned, WORD> held[] = {{Shift, VK_SHIFT}, {Ctrl, VK_CONTROL}, {Alt, VK_MENU}};
+    for (const auto& [flag, key] : held) {
+        if (modifiers & flag)
+            inputs.push_back(keyInput(key, false));
+    }
+    inputs.push_back(keyInput(virtualKey, false));
+    inputs.push_back(keyInput(virtualKey, true));
+    for (auto it = std::rbegin(held); it != std::rend(held); ++it) {
+        if (modifiers & it->first)
+            inputs.push_back(keyInput(it->second, true));
+    }
+}
+
+WORD virtualKey(Key key)
+{
+    switch (key) {
+    case Key::Tab: return VK_TAB;
+    case Key::Return: return VK_RETURN;
+    case Key::Escape: return VK_ESCAPE;
+    case Key::Space: return VK_SPACE;
+    case Key::Backspace: return VK_BACK;
+    case Key::Delete: return VK_DELETE;
+    case Key::Home: return VK_HOME;
+    case Key::End: return VK_END;
+    case Key::Left: return VK_LEFT;
+    case Key::Insert: return VK_INSERT;
+    case Key::A: return 'A';
+    case Key::C: return 'C';
+    case Key::H: return 'H';
+    case Key::V: return 'V';
+    case Key::X: return 'X';
+    case Key::Z: return 'Z';
+    }
+    return 0;
+}
+
+UINT dpiOf(const TControl& control) { return vcl::win32::PeerOf(control).Dpi(); }
+
+Box readBox(HWND window)
+{
+    Box box;
+    box.title = windowText(window);
+    // The text is the static of id 0xFFFF; the icon, if any, a static
+    // showing one.
+    box.text = windowText(GetDlgItem(window, 0xFFFF));
+    const HICON stop = LoadIconW(nullptr, reinterpret_cast<LPCWSTR>(IDI_HAND));
+    for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        if (!IsWindowVisible(child))
+            continue;
+        const std::wstring kind = className(child);
+        const auto style = static_cast<DWORD>(GetWindowLongPtrW(child, GWL_STYLE));
+        if (_wcsicmp(kind.c_str(), L"Static") == 0 && (style & SS_TYPEMASK) == SS_ICON) {
+            const auto icon = reinterpret_cast<HICON>(SendMessageW(child, STM_GETICON, 0, 0));
+            if (icon)
+                box.icon = icon == stop ? Box::Icon::Error : Box::Icon::Other;
+        } else if (_wcsicmp(kind.c_str(), L"Button") == 0) {
+            std::string caption = windowText(child);
+            caption.erase(std::remove(caption.begin(), caption.end(), '&'), caption.end());
+            box.buttons.push_back(caption);
+        }
+    }
+    return box;
+}
+
+BOOL CALLBACK findBox(HWND window, LPARAM result)
+{
+    if (IsWindowVisible(window) && className(window) == L"#32770") {
+        *reinterpret_cast<HWND*>(result) = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// The open message box of this thread.
+HWND openBox()
+{
+    HWND found = nullptr;
+    EnumThreadWindows(GetCurrentThreadId(), findBox, reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+// What the poll for a box has seen, and until when it looks.
+std::optional<Box>* seenBox = nullptr;
+std::chrono::steady_clock::time_point lookUntil;
+
+void CALLBACK pollForBox(HWND, UINT, UINT_PTR timer, DWORD)
+{
+    if (!seenBox || seenBox->has_value())
+        return;
+    HWND box = openBox();
+    if (!box) {
+        if (std::chrono::steady_clock::now() > lookUntil)
+            KillTimer(nullptr, timer);
+        return;
+    }
+    *seenBox = readBox(box);
+    PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(box, IDOK)));
+}
+
+class Win32Driver : public Driver {
+public:
+    void show(TForm& form) override
+    {
+        form.Show();
+        HWND window = HandleOf(form);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (GetForegroundWindow() != window && std::chrono::steady_clock::now() < deadline) {
+            SetForegroundWindow(window);
+            pump();
+        }
+        pump();
+    }
+
+    void click(TControl& control) override
+    {
+        RECT r;
+        GetWindowRect(HandleOf(control), &r);
+        // Absolute mouse positions run from 0 to 65535 across the primary
+        // screen.
+        const int x = (r.left + r.right) / 2, y = (r.top + r.bottom) / 2;
+        const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
+        INPUT input[3] = {};
+        for (INPUT& i : input) {
+            i.type = INPUT_MOUSE;
+            i.mi.dx = MulDiv(x, 65536, width) + 1;
+            i.mi.dy = MulDiv(y, 65536, height) + 1;
+        }
+        input[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+        input[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN | MOUSEEVENTF_ABSOLUTE;
+        input[2].mi.dwFlags = MOUSEEVENTF_LEFTUP | MOUSEEVENTF_ABSOLUTE;
+        send({std::begin(input), std::end(input)});
+    }
+
+    void type(TControl& control, std::string_view text) override
+    {
+        focus(control);
+        std::vector<INPUT> inputs;
+        for (const wchar_t character : wide(text)) {
+            const SHORT scan = VkKeyScanW(character);
+            if (scan != -1 && LOBYTE(scan) != 0xFF) {
+                unsigned modifiers = NoModifier;
+                if (HIBYTE(scan) & 1)
+                    modifiers |= Shift;
+                if (HIBYTE(scan) & 2)
+                    modifiers |= Ctrl;
+                if (HIBYTE(scan) & 4)
+                    modifiers |= Alt;
+                addKeyStroke(inputs, LOBYTE(scan), modifiers);
+            } else {
+                // A key of another layout: the character itself.
+                for (const bool up : {false, true}) {
+                    INPUT input{};
+                    input.type = INPUT_KEYBOARD;
+                    input.ki.wScan = character;
+                    input.ki.dwFlags = KEYEVENTF_UNICODE | (up ? KEYEVENTF_KEYUP : 0);
+                    inputs.push_back(input);
+                }
+            }
+        }
+        send(inputs);
+    }
+
+    void press(TControl& control, Key key, unsigned modifiers) override
+    {
+        focus(control);
+        std::vector<INPUT> inputs;
+        addKeyStroke(inputs, virtualKey(key), modifiers);
+        send(inputs);
+    }
+
+    void paste(TControl& control, std::string_view text) override
+    {
+        const std::wstring characters = wide(text);
+        const std::size_t bytes = (characters.size() + 1) * sizeof(wchar_t);
+        HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
+        std::memcpy(GlobalLock(memory), characters.c_str(), bytes);
+        GlobalUnlock(memory);
+        if (!OpenClipboard(HandleOf(control)))
+            throw std::runtime_error("the clipboard cannot be opened");
+        EmptyClipboard();
+        SetClipboardData(CF_UNICODETEXT, memory);
+        CloseClipboard();
+        press(control, Key::Insert, Shift);
+    }
+
+    std::string text(const TControl& control) override { return windowText(HandleOf(control)); }
+    bool visible(const TControl& control) override { return IsWindowVisible(HandleOf(control)); }
+    bool enabled(const TControl& control) override { return IsWindowEnabled(HandleOf(control)); }
+
+    TControl* focused(const TForm& form) override
+    {
+        HWND focus = GetFocus();
+        for (TControl* control : form.Controls()) {
+            if (HandleOf(*control) == focus)
+                return control;
+        }
+        return nullptr;
+    }
+
+    TRect bounds(const TControl& control) override
+    {
+        HWND window = HandleOf(control);
+        const UINT dpi = dpiOf(control);
+        const auto unscaled = [dpi](int pixels) { return vcl::win32::Unscaled(pixels, dpi); };
+        RECT r;
+        if (const TForm* form = control.Parent()) {
+            GetWindowRect(window, &r);
+            MapWindowPoints(nullptr, HandleOf(*form), reinterpret_cast<POINT*>(&r), 2);
+        } else {
+            GetClientRect(window, &r);
+            MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&r), 2);
+        }
+        return {unscaled(r.left), unscaled(r.top), unscaled(r.right - r.left), unscaled(r.bottom - r.top)};
+    }
+
+    Font font(const TControl& control) override
+    {
+        HWND window = HandleOf(control);
+        const auto handle = reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0));
+        LOGFONTW logical{};
+        GetObjectW(handle, sizeof logical, &logical);
+        // The face the font mapper chose for the one asked for.
+        HDC dc = GetDC(window);
+        HGDIOBJ old = SelectObject(dc, handle);
+        wchar_t face[LF_FACESIZE] = {};
+        GetTextFaceW(dc, LF_FACESIZE, face);
+        SelectObject(dc, old);
+        ReleaseDC(window, dc);
+        const int height = logical.lfHeight < 0 ? -logical.lfHeight : logical.lfHeight;
+        return {utf8(face), vcl::win32::Unscaled(height, dpiOf(control)), logical.lfItalic != 0,
+                logical.lfWeight >= FW_BOLD, vcl::win32::PeerOf(control).TextColor()};
+    }
+
+    // Windows draws every designed face as itself.
+    std::string faceFor(const std::string& designed) override { return designed; }
+
+    std::string windowTitle(const TForm& form) override { return windowText(HandleOf(form)); }
+
+    Frame frame(const TForm& form) override
+    {
+        const auto style = static_cast<DWORD>(GetWindowLongPtrW(HandleOf(form), GWL_STYLE));
+        return {(style & WS_THICKFRAME) != 0, (style & WS_MINIMIZEBOX) != 0, (style & WS_MAXIMIZEBOX) != 0,
+                (style & WS_SYSMENU) != 0};
+    }
+
+    std::optional<Box> expectBox(const std::function<void()>& action, std::chrono::milliseconds deadline) override
+    {
+        // A box runs its own modal loop inside the action; a thread timer
+        // fires in that loop too, and polls for the box there.
+        std::optional<Box> result;
+        seenBox = &result;
+        lookUntil = std::chrono::steady_clock::now() + deadline;
+        const UINT_PTR timer = SetTimer(nullptr, 0, 5, pollForBox);
+        action();
+        KillTimer(nullptr, timer);
+        seenBox = nullptr;
+        pump();
+        return result;
+    }
+
+private:
+    static void focus(TControl& control)
+    {
+        HWND window = HandleOf(control);
+        if (GetFocus() != window) {
+            SetFocus(window);
+            pump();
+        }
+    }
+};
+
+} // namespace
+
+Driver& theDriver()
+{
+    static Win32Driver driver;
+    return driver;
+}
+
+} // namespace driver

@@ -1,0 +1,415 @@
+#include "vcl/win32/Win32Peers.h"
+
+#include <commctrl.h>
+#include <objbase.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+namespace vcl::win32 {
+
+namespace {
+
+constexpr wchar_t formClass[] = L"TalvexForm";
+constexpr wchar_t applicationClass[] = L"TalvexApplication";
+
+// The form's frame: a fixed dialog frame with only a close box.
+constexpr DWORD formStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
+constexpr DWORD formExStyle = WS_EX_DLGMODALFRAME | WS_EX_WINDOWEDGE | WS_EX_CONTROLPARENT;
+
+// The hidden window that stands for the program: it owns the forms, so it
+// holds the one taskbar button, captioned with the application's title.
+HWND applicationWindow = nullptr;
+HICON bigIcon = nullptr;
+HICON smallIcon = nullptr;
+// The forms of the program, first created first; the first is the main form.
+std::vector<Win32FormPeer*> forms;
+HWND runningForm = nullptr;
+
+LRESULT CALLBACK applicationProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    try {
+        // Activated from the taskbar, it hands on to the form, or to the
+        // box the form is waiting for.
+        if (message == WM_ACTIVATE && LOWORD(wParam) != WA_INACTIVE && !forms.empty()) {
+            if (HWND form = forms.front()->Handle()) {
+                SetActiveWindow(GetLastActivePopup(form));
+                return 0;
+            }
+        }
+    } catch (...) {
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+HICON loadMainIcon(int systemWidth, int systemHeight)
+{
+    return static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), L"MAINICON", IMAGE_ICON,
+                                         GetSystemMetrics(systemWidth), GetSystemMetrics(systemHeight),
+                                         LR_DEFAULTCOLOR));
+}
+
+void registerClass(const wchar_t* name, WNDPROC procedure)
+{
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.lpfnWndProc = procedure;
+    windowClass.hInstance = GetModuleHandleW(nullptr);
+    windowClass.hIcon = bigIcon;
+    windowClass.hIconSm = smallIcon;
+    windowClass.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+    windowClass.lpszClassName = name;
+    if (!RegisterClassExW(&windowClass)) {
+        std::fprintf(stderr, "talvex: the window system could not start (error %lu)\n", GetLastError());
+        std::exit(1);
+    }
+}
+
+void useMonitorDpi()
+{
+    using SetContextFunction = DPI_AWARENESS_CONTEXT(WINAPI*)(DPI_AWARENESS_CONTEXT);
+    using SetAwareFunction = BOOL(WINAPI*)(void);
+    if (const auto setContext = User32Function<SetContextFunction>("SetThreadDpiAwarenessContext")) {
+        if (setContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2) || setContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE))
+            return;
+    }
+    // Windows 7 and 8 know only one dpi for every monitor.
+    if (const auto setAware = User32Function<SetAwareFunction>("SetProcessDPIAware"))
+        setAware();
+}
+
+// Centres the message box on the monitor of its owner as it first shows.
+HHOOK centringHook = nullptr;
+
+LRESULT CALLBACK centreBox(int code, WPARAM wParam, LPARAM lParam)
+{
+    if (code == HCBT_ACTIVATE) {
+        const auto box = reinterpret_cast<HWND>(wParam);
+        wchar_t name[16] = {};
+        GetClassNameW(box, name, 16);
+        if (std::wstring_view(name) == L"#32770") {
+            MONITORINFO monitor{};
+            monitor.cbSize = sizeof monitor;
+            GetMonitorInfoW(MonitorFromWindow(GetWindow(box, GW_OWNER), MONITOR_DEFAULTTOPRIMARY), &monitor);
+            RECT frame{};
+            GetWindowRect(box, &frame);
+            const RECT& screen = monitor.rcMonitor;
+            const int width = frame.right - frame.left, height = frame.bottom - frame.top;
+            SetWindowPos(box, nullptr, screen.left + (screen.right - screen.left - width) / 2,
+                         screen.top + (screen.bottom - screen.top - height) / 2, 0, 0,
+                         SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+            UnhookWindowsHookEx(centringHook);
+            HHOOK hook = centringHook;
+            centringHook = nullptr;
+            return CallNextHookEx(hook, code, wParam, lParam);
+        }
+    }
+    return CallNextHookEx(centringHook, code, wParam, lParam);
+}
+
+} // namespace
+
+Win32FormPeer::Win32FormPeer(TForm& form) : form_(form)
+{
+    hwnd_ = CreateWindowExW(formExStyle, formClass, L"", formStyle, CW_USEDEFAULT, CW_USEDEFAULT, 0, 0,
+                            applicationWindow, nullptr, GetModuleHandleW(nullptr), this);
+    dpi_ = DpiOfWindow(hwnd_);
+    forms.push_back(this);
+}
+
+Win32FormPeer::~Win32FormPeer()
+{
+    forms.erase(std::remove(forms.begin(), forms.end(), this), forms.end());
+    if (hwnd_)
+        DestroyWindow(hwnd_);
+}
+
+LRESULT CALLBACK Win32FormPeer::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_NCCREATE) {
+        auto* peer = static_cast<Win32FormPeer*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+        peer->hwnd_ = window;
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(peer));
+    }
+    auto* peer = reinterpret_cast<Win32FormPeer*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (!peer)
+        return DefWindowProcW(window, message, wParam, lParam);
+    try {
+        LRESULT result = 0;
+        if (peer->HandleMessage(message, wParam, lParam, result))
+            return result;
+    } catch (...) {
+        // The last guard: nothing unwinds into the window system.
+    }
+    if (message == WM_NCDESTROY) {
+        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+        peer->hwnd_ = nullptr;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+NativePeer* Win32FormPeer::Child(HWND window) const
+{
+    const auto found = std::find_if(children_.begin(), children_.end(),
+                                    [window](NativePeer* child) { return child->Handle() == window; });
+    return found == children_.end() ? nullptr : *found;
+}
+
+bool Win32FormPeer::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
+{
+    switch (message) {
+    case WM_ERASEBKGND: {
+        RECT client;
+        GetClientRect(hwnd_, &client);
+        FillRect(reinterpret_cast<HDC>(wParam), &client, BrushOf(color_));
+        result = 1;
+        return true;
+    }
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORBTN:
+        if (NativePeer* child = Child(reinterpret_cast<HWND>(lParam))) {
+            result = reinterpret_cast<LRESULT>(child->Colors(reinterpret_cast<HDC>(wParam), BrushOf(color_)));
+            return true;
+        }
+        return false;
+    case WM_COMMAND:
+        // IDOK and IDCANCEL from the dialog manager (Enter, Escape) name no
+        // control: Escape does not close the form.
+        if (NativePeer* child = Child(reinterpret_cast<HWND>(lParam)))
+            child->Notified(HIWORD(wParam));
+        result = 0;
+        return true;
+    case DM_GETDEFID: {
+        // Enter presses the focused button.
+        HWND focus = GetFocus();
+        const NativePeer* child = Child(focus);
+        const bool button = child && (SendMessageW(focus, WM_GETDLGCODE, 0, 0) & DLGC_BUTTON);
+        result = button ? MAKELRESULT(GetDlgCtrlID(focus), DC_HASDEFID) : 0;
+        return true;
+    }
+    case WM_ACTIVATE:
+        // Like a dialog: the focus leaves with the form and comes back with
+        // it, at first to the first control that takes it.
+        if (LOWORD(wParam) == WA_INACTIVE) {
+            HWND focus = GetFocus();
+            if (focus && IsChild(hwnd_, focus))
+                lastFocus_ = focus;
+        } else {
+            HWND focus = lastFocus_;
+            if (!focus || !IsChild(hwnd_, focus) || !IsWindowVisible(focus) || !IsWindowEnabled(focus))
+                focus = GetNextDlgTabItem(hwnd_, nullptr, FALSE);
+            if (focus)
+                ::SetFocus(focus);
+        }
+        result = 0;
+        return true;
+    case WM_DPICHANGED:
+        dpi_ = HIWORD(wParam);
+        Rescale();
+        Place(reinterpret_cast<const RECT*>(lParam));
+        result = 0;
+        return true;
+    case WM_CLOSE:
+        DestroyWindow(hwnd_);
+        result = 0;
+        return true;
+    case WM_DESTROY:
+        if (hwnd_ == runningForm)
+            PostQuitMessage(0);
+        return false;
+    default:
+        return false;
+    }
+}
+
+int Win32FormPeer::Adopt(NativePeer& child)
+{
+    children_.push_back(&child);
+    return nextId_++;
+}
+
+void Win32FormPeer::Forget(NativePeer& child)
+{
+    children_.erase(std::remove(children_.begin(), children_.end(), &child), children_.end());
+}
+
+void Win32FormPeer::SetBounds(const TRect& bounds) { SetClientBounds(bounds); }
+TRect Win32FormPeer::Bounds() const { return client_; }
+void Win32FormPeer::SetVisible(bool visible)
+{
+    if (visible)
+        Show();
+    else
+        ShowWindow(hwnd_, SW_HIDE);
+}
+void Win32FormPeer::SetEnabled(bool enabled) { EnableWindow(hwnd_, enabled); }
+void Win32FormPeer::SetFont(const TFont& font) { font_ = font; }
+bool Win32FormPeer::Focused() const { return hwnd_ && GetFocus() == hwnd_; }
+void Win32FormPeer::SetFocus() { SetActiveWindow(hwnd_); }
+
+void Win32FormPeer::SetCaption(const AnsiString& caption) { SetWindowTextW(hwnd_, ToWide(caption).c_str()); }
+
+void Win32FormPeer::SetClientBounds(const TRect& bounds)
+{
+    client_ = bounds;
+    // The dpi of the monitor at the designed place, then the place scaled.
+    SetWindowPos(hwnd_, nullptr, bounds.Left, bounds.Top, 0, 0, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOSIZE);
+    const UINT dpi = DpiOfWindow(hwnd_);
+    if (dpi != dpi_) {
+        dpi_ = dpi;
+        Rescale();
+    }
+    Place(nullptr);
+}
+
+void Win32FormPeer::Place(const RECT* suggested)
+{
+    const RECT client{Scaled(client_.Left, dpi_), Scaled(client_.Top, dpi_),
+                      Scaled(client_.Left + client_.Width, dpi_), Scaled(client_.Top + client_.Height, dpi_)};
+    RECT frame = FrameFor(client, formStyle, formExStyle, dpi_);
+    const int width = frame.right - frame.left, height = frame.bottom - frame.top;
+    if (suggested) {
+        frame = {suggested->left, suggested->top, suggested->left + width, suggested->top + height};
+    } else {
+        // Wholly inside the work area, moved as little as needed.
+        MONITORINFO monitor{};
+        monitor.cbSize = sizeof monitor;
+        GetMonitorInfoW(MonitorFromRect(&frame, MONITOR_DEFAULTTONEAREST), &monitor);
+        const RECT& work = monitor.rcWork;
+        frame.left = std::max(std::min(frame.left, work.right - width), work.left);
+        frame.top = std::max(std::min(frame.top, work.bottom - height), work.top);
+    }
+    SetWindowPos(hwnd_, nullptr, frame.left, frame.top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void Win32FormPeer::Rescale()
+{
+    for (NativePeer* child : children_)
+        child->Rescale();
+}
+
+void Win32FormPeer::SetColor(TColor color)
+{
+    color_ = color;
+    InvalidateRect(hwnd_, nullptr, TRUE);
+}
+
+void Win32FormPeer::SetTabOrder(const std::vector<ControlPeer*>& chain)
+{
+    // The dialog manager tabs through the controls in their z-order: the
+    // chain goes on top, first to last, the labels stay beneath.
+    HWND previous = HWND_TOP;
+    for (ControlPeer* stop : chain) {
+        HWND window = dynamic_cast<NativePeer&>(*stop).Handle();
+        SetWindowPos(window, previous, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
+        previous = window;
+    }
+}
+
+void Win32FormPeer::Show()
+{
+    if (!IsWindowVisible(applicationWindow))
+        ShowWindow(applicationWindow, SW_SHOWNOACTIVATE);
+    ShowWindow(hwnd_, SW_SHOW);
+    SetForegroundWindow(hwnd_);
+}
+
+void Win32FormPeer::Close() { PostMessageW(hwnd_, WM_CLOSE, 0, 0); }
+
+void ProcessMessage(MSG& message)
+{
+    HWND root = message.hwnd ? GetAncestor(message.hwnd, GA_ROOT) : nullptr;
+    const bool ours = std::any_of(forms.begin(), forms.end(), [root](Win32FormPeer* form) {
+        return root && form->Handle() == root;
+    });
+    if (ours && IsDialogMessageW(root, &message))
+        return;
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+}
+
+} // namespace vcl::win32
+
+namespace vcl {
+
+std::unique_ptr<FormPeer> CreateFormPeer(TForm& form) { return std::make_unique<win32::Win32FormPeer>(form); }
+
+void StartWindowSystem()
+{
+    using namespace win32;
+    if (applicationWindow)
+        return;
+    useMonitorDpi();
+    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
+    InitCommonControlsEx(&controls);
+    // For the screen readers' names of the fields.
+    (void)CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+
+    bigIcon = loadMainIcon(SM_CXICON, SM_CYICON);
+    smallIcon = loadMainIcon(SM_CXSMICON, SM_CYSMICON);
+    registerClass(applicationClass, applicationProc);
+    registerClass(formClass, Win32FormPeer::WindowProc);
+
+    // Zero-sized, so that showing it shows nothing but its taskbar button.
+    RECT work{};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    applicationWindow = CreateWindowExW(0, applicationClass, L"", WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX,
+                                        (work.left + work.right) / 2, (work.top + work.bottom) / 2, 0, 0, nullptr,
+                                        nullptr, GetModuleHandleW(nullptr), nullptr);
+    if (!applicationWindow) {
+        std::fprintf(stderr, "talvex: the window system could not start (error %lu)\n", GetLastError());
+        std::exit(1);
+    }
+}
+
+void SetApplicationTitle(const AnsiString& title)
+{
+    SetWindowTextW(win32::applicationWindow, win32::ToWide(title).c_str());
+}
+
+int RunMessageLoop(TForm& mainForm)
+{
+    win32::runningForm = win32::HandleOf(mainForm);
+    mainForm.Show();
+    MSG message;
+    int code = 0;
+    while (BOOL got = GetMessageW(&message, nullptr, 0, 0)) {
+        if (got == -1)
+            break;
+        win32::ProcessMessage(message);
+    }
+    if (message.message == WM_QUIT)
+        code = static_cast<int>(message.wParam);
+    win32::runningForm = nullptr;
+    return code;
+}
+
+void StopWindowSystem()
+{
+    using namespace win32;
+    if (applicationWindow)
+        DestroyWindow(applicationWindow);
+    applicationWindow = nullptr;
+    CoUninitialize();
+}
+
+void ShowMessageBox(const AnsiString& title, const AnsiString& text, MessageKind kind)
+{
+    using namespace win32;
+    // Modal to the form the pupil works in.
+    HWND owner = GetActiveWindow();
+    const bool ours = std::any_of(forms.begin(), forms.end(), [owner](Win32FormPeer* f) { return f->Handle() == owner; });
+    if (!ours)
+        owner = forms.empty() ? applicationWindow : forms.front()->Handle();
+    centringHook = SetWindowsHookExW(WH_CBT, centreBox, nullptr, GetCurrentThreadId());
+    const UINT style = MB_OK | (kind == MessageKind::Error ? MB_ICONERROR : 0);
+    MessageBoxW(owner, ToWide(text).c_str(), ToWide(title).c_str(), style);
+    if (centringHook) {
+        UnhookWindowsHookEx(centringHook);
+        centringHook = nullptr;
+    }
+}
+
+} // namespace vcl

@@ -1,0 +1,9 @@
+// The program's Unicode entry point. The program takes no arguments, so
+// its main block keeps its plain signature; the build gives it the name
+// called here (TALVEX_MAIN).
+
+#include <windows.h>
+
+int TALVEX_MAIN();
+
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) { return TALVEX_MAIN(); }

@@ -1,0 +1,127 @@
+#pragma once
+
+// The Win32 back end's side of the layer: a native window (EDIT, BUTTON,
+// STATIC, and a top-level window for the form) behind every control.
+// Private to the back end, its tests and tools.
+
+#include "vcl/Peers.h"
+
+#include <windows.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vcl::win32 {
+
+// The one crossing between the program's CP1251 texts and the W functions.
+std::wstring ToWide(const AnsiString& text);
+AnsiString FromWide(std::wstring_view text);
+std::wstring WindowText(HWND window);
+
+// What the window system paints with for a colour; system colours are the
+// desktop's own.
+COLORREF ColorRefOf(TColor color);
+HBRUSH BrushOf(TColor color);
+// The font at a dpi: the character height in pixels, scaled.
+HFONT CreateFontAt(const TFont& font, UINT dpi);
+
+// A function of a later Windows than the oldest the program runs on, or
+// nothing where the running one lacks it.
+template <typename Function>
+Function User32Function(const char* name)
+{
+    const FARPROC found = GetProcAddress(GetModuleHandleW(L"user32.dll"), name);
+    return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(found));
+}
+
+// The pixels of the screen for designed ones (96 per inch), and back.
+int Scaled(int designed, UINT dpi);
+int Unscaled(int pixels, UINT dpi);
+// The dpi of the monitor a window is on; the system's on Windows before 8.1.
+UINT DpiOfWindow(HWND window);
+// The frame around a client area of the window's style at a dpi.
+RECT FrameFor(const RECT& client, DWORD style, DWORD exStyle, UINT dpi);
+
+class Win32FormPeer;
+
+// What every peer of this back end is.
+class NativePeer {
+public:
+    virtual ~NativePeer() = default;
+    HWND Handle() const { return hwnd_; }
+    // The ink the control's text is drawn with.
+    COLORREF TextColor() const { return ColorRefOf(font_.Color); }
+    virtual UINT Dpi() const = 0;
+    // Places the control and recreates its font for the form's dpi.
+    virtual void Rescale() = 0;
+
+protected:
+    HWND hwnd_ = nullptr;
+    TFont font_;
+    friend LRESULT CALLBACK ControlSubclass(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
+    friend class Win32FormPeer;
+    // A control's own messages; false leaves them to the native control.
+    virtual bool HandleMessage(UINT, WPARAM, LPARAM, LRESULT&) { return false; }
+    // A notification the control sent its form (WM_COMMAND).
+    virtual void Notified(WORD) {}
+    // Sets up the device context the control draws its text with; the
+    // brush it fills its background with.
+    virtual HBRUSH Colors(HDC dc, HBRUSH formBrush) = 0;
+};
+
+// Subclasses a control so that its peer sees its messages first.
+void Subclass(HWND window, NativePeer& peer);
+
+class Win32FormPeer : public FormPeer, public NativePeer {
+public:
+    explicit Win32FormPeer(TForm& form);
+    ~Win32FormPeer() override;
+
+    void SetBounds(const TRect& bounds) override;
+    TRect Bounds() const override;
+    void SetVisible(bool visible) override;
+    void SetEnabled(bool enabled) override;
+    void SetFont(const TFont& font) override;
+    bool Focused() const override;
+    void SetFocus() override;
+
+    void SetCaption(const AnsiString& caption) override;
+    void SetClientBounds(const TRect& bounds) override;
+    void SetColor(TColor color) override;
+    void SetTabOrder(const std::vector<ControlPeer*>& chain) override;
+    void Show() override;
+    void Close() override;
+
+    UINT Dpi() const override { return dpi_; }
+    void Rescale() override;
+
+    // For the controls: they are created on the form and leave it.
+    int Adopt(NativePeer& child);
+    void Forget(NativePeer& child);
+
+    static LRESULT CALLBACK WindowProc(HWND, UINT, WPARAM, LPARAM);
+
+private:
+    bool HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+    HBRUSH Colors(HDC, HBRUSH) override { return BrushOf(color_); }
+    NativePeer* Child(HWND window) const;
+    void Place(const RECT* suggested);
+
+    TForm& form_;
+    UINT dpi_ = USER_DEFAULT_SCREEN_DPI;
+    TRect client_{0, 0, 0, 0};
+    TColor color_ = clBtnFace;
+    std::vector<NativePeer*> children_;
+    int nextId_ = 100; // clear of IDOK and IDCANCEL, which the dialog manager sends
+    HWND lastFocus_ = nullptr;
+};
+
+NativePeer& PeerOf(const TControl& control);
+inline HWND HandleOf(const TControl& control) { return PeerOf(control).Handle(); }
+
+// One message of the thread's queue as the program's loop handles it: the
+// dialog manager first (Tab, Enter, Escape between the form's controls).
+void ProcessMessage(MSG& message);
+
+} // namespace vcl::win32
