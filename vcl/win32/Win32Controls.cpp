@@ -111,9 +111,11 @@ protected:
     HFONT font_handle_ = nullptr;
 };
 
+// Labels are painted by the program, as the platform's own are: the text
+// on the form's colour, measured and drawn with the same rules.
 class Win32LabelPeer : public ChildPeer<LabelPeer> {
 public:
-    explicit Win32LabelPeer(Win32FormPeer& form) : ChildPeer(form, L"STATIC", SS_LEFTNOWORDWRAP | SS_NOPREFIX, 0) {}
+    explicit Win32LabelPeer(Win32FormPeer& form) : ChildPeer(form, L"STATIC", SS_OWNERDRAW, 0) {}
 
     void SetBounds(const TRect& bounds) override
     {
@@ -125,15 +127,13 @@ public:
         caption_ = ToWide(caption);
         SetWindowTextW(hwnd_, caption_.c_str());
         Place();
+        InvalidateRect(hwnd_, nullptr, TRUE);
         if (named_)
             SetAccessibleName(named_, caption_);
     }
     void SetWordWrap(bool wrap) override
     {
         wrap_ = wrap;
-        auto style = static_cast<DWORD>(GetWindowLongPtrW(hwnd_, GWL_STYLE));
-        style = (style & ~static_cast<DWORD>(SS_TYPEMASK)) | (wrap ? SS_LEFT : SS_LEFTNOWORDWRAP);
-        SetWindowLongPtrW(hwnd_, GWL_STYLE, static_cast<LONG_PTR>(style));
         Place();
         InvalidateRect(hwnd_, nullptr, TRUE);
     }
@@ -144,6 +144,13 @@ public:
     }
 
 private:
+    // The lines of a wrapping label stand a line's spacing apart, leading
+    // included.
+    UINT textFormat() const
+    {
+        return DT_NOPREFIX | DT_EXPANDTABS | (wrap_ ? DT_WORDBREAK | DT_EXTERNALLEADING : 0);
+    }
+
     // Sized to the caption as the font draws it; an empty caption takes
     // the room of a space, so the label keeps its line's height.
     void Place() override
@@ -153,8 +160,7 @@ private:
         HDC dc = GetDC(hwnd_);
         HGDIOBJ old = SelectObject(dc, font_handle_);
         const std::wstring measured = caption_.empty() ? L" " : caption_;
-        DrawTextW(dc, measured.c_str(), static_cast<int>(measured.size()), &text,
-                  DT_CALCRECT | DT_NOPREFIX | DT_EXPANDTABS | (wrap_ ? DT_WORDBREAK : 0));
+        DrawTextW(dc, measured.c_str(), static_cast<int>(measured.size()), &text, DT_CALCRECT | textFormat());
         SelectObject(dc, old);
         ReleaseDC(hwnd_, dc);
         const int width = wrap_ ? Scaled(wrapWidth_, dpi) : text.right;
@@ -164,12 +170,16 @@ private:
         SetWindowPos(hwnd_, nullptr, Scaled(bounds_.Left, dpi), Scaled(bounds_.Top, dpi), width, height,
                      SWP_NOZORDER | SWP_NOACTIVATE);
     }
-    HBRUSH Colors(HDC dc, HBRUSH formBrush) override
+    void Draw(const DRAWITEMSTRUCT& item, HBRUSH formBrush) override
     {
-        // Drawn on the form's own colour, as if on the form itself.
+        HDC dc = item.hDC;
+        RECT area = item.rcItem;
+        FillRect(dc, &area, formBrush);
+        HGDIOBJ old = SelectObject(dc, font_handle_);
         SetTextColor(dc, TextColor());
         SetBkMode(dc, TRANSPARENT);
-        return formBrush;
+        DrawTextW(dc, caption_.c_str(), static_cast<int>(caption_.size()), &area, textFormat());
+        SelectObject(dc, old);
     }
     static int ceilUnscaled(int pixels, UINT dpi)
     {
@@ -210,7 +220,7 @@ private:
             return true;
         }
         case WM_CHAR: {
-            const char key = owner_.KeyPress(cp1251::Encode(static_cast<char32_t>(wParam)));
+            const char key = owner_.KeyPress(cp1251::Encode(static_cast<char32_t>(typedCharacter(wParam, lParam))));
             result = 0;
             if (key == backspaceKey)
                 backspace(); // Ctrl+H too, which not every edit control deletes with
@@ -221,6 +231,17 @@ private:
         default:
             return false;
         }
+    }
+
+    // Ctrl+Backspace types character 127 on Windows; Wine types a plain
+    // backspace for it, which would delete.
+    static WPARAM typedCharacter(WPARAM character, LPARAM keyData)
+    {
+        const auto scanCode = static_cast<UINT>((keyData >> 16) & 0xFF);
+        if (character == backspaceKey && GetKeyState(VK_CONTROL) < 0 &&
+            scanCode == MapVirtualKeyW(VK_BACK, MAPVK_VK_TO_VSC))
+            return 0x7F;
+        return character;
     }
 
     void backspace()
@@ -271,7 +292,6 @@ private:
         if (code == BN_CLICKED)
             owner_.Click();
     }
-    HBRUSH Colors(HDC, HBRUSH formBrush) override { return formBrush; }
 
     TButton& owner_;
 };

@@ -174,6 +174,13 @@ bool Win32FormPeer::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LR
             return true;
         }
         return false;
+    case WM_DRAWITEM: {
+        const auto& item = *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+        if (NativePeer* child = Child(item.hwndItem))
+            child->Draw(item, BrushOf(color_));
+        result = TRUE;
+        return true;
+    }
     case WM_COMMAND:
         // IDOK and IDCANCEL from the dialog manager (Enter, Escape) name no
         // control: Escape does not close the form.

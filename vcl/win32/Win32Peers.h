@@ -67,7 +67,9 @@ protected:
     virtual void Notified(WORD) {}
     // Sets up the device context the control draws its text with; the
     // brush it fills its background with.
-    virtual HBRUSH Colors(HDC dc, HBRUSH formBrush) = 0;
+    virtual HBRUSH Colors(HDC, HBRUSH formBrush) { return formBrush; }
+    // Draws a control the program paints itself.
+    virtual void Draw(const DRAWITEMSTRUCT&, HBRUSH) {}
 };
 
 // Subclasses a control so that its peer sees its messages first.
