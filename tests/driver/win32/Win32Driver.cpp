@@ -58,7 +58,10 @@ void pump(std::chrono::milliseconds settle = std::chrono::milliseconds(3))
         MSG message;
         bool handled = false;
         while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            handled = true;
+            // Repaints and timers come back on their own; they are not
+            // the answer to input.
+            if (message.message != WM_PAINT && message.message != WM_TIMER)
+                handled = true;
             if (message.message == WM_QUIT)
                 continue;
             vcl::win32::ProcessMessage(message);
