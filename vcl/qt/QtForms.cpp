@@ -86,7 +86,7 @@ public:
     {
         QWidget* previous = nullptr;
         for (ControlPeer* peer : chain) {
-            QWidget* widget = widgetOf(*peer);
+            QWidget* widget = WidgetOf(*peer);
             if (previous && widget)
                 QWidget::setTabOrder(previous, widget);
             previous = widget;
@@ -95,17 +95,6 @@ public:
     void Show() override { Widget()->show(); }
     void Close() override { Widget()->close(); }
 
-private:
-    static QWidget* widgetOf(ControlPeer& peer)
-    {
-        if (auto* p = dynamic_cast<WidgetPeer<LabelPeer>*>(&peer))
-            return p->Widget();
-        if (auto* p = dynamic_cast<WidgetPeer<EditPeer>*>(&peer))
-            return p->Widget();
-        if (auto* p = dynamic_cast<WidgetPeer<ButtonPeer>*>(&peer))
-            return p->Widget();
-        return nullptr;
-    }
 };
 
 } // namespace

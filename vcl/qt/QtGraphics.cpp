@@ -40,10 +40,11 @@ QFont ToQFont(const TFont& font)
     return result;
 }
 
-QWidget* WidgetOf(const TControl& control)
+QWidget* WidgetOf(const TControl& control) { return WidgetOf(control.Peer()); }
+
+QWidget* WidgetOf(ControlPeer& peer)
 {
     // Every peer of this back end is a WidgetPeer of one of these.
-    vcl::ControlPeer& peer = control.Peer();
     if (auto* p = dynamic_cast<WidgetPeer<LabelPeer>*>(&peer))
         return p->Widget();
     if (auto* p = dynamic_cast<WidgetPeer<EditPeer>*>(&peer))

@@ -15,6 +15,7 @@ namespace vcl::qt {
 
 // The widget a control is drawn with.
 QWidget* WidgetOf(const TControl& control);
+QWidget* WidgetOf(ControlPeer& peer);
 
 // The colour to paint with; a system colour gives nothing, and the widget
 // keeps the desktop's own.
