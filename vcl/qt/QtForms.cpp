@@ -94,7 +94,6 @@ public:
     }
     void Show() override { Widget()->show(); }
     void Close() override { Widget()->close(); }
-
 };
 
 } // namespace
