@@ -208,7 +208,9 @@ public:
             poll.stop();
             Box found;
             found.title = utf8(box->windowTitle());
-            found.text = utf8(box->text());
+            // As the pupil reads it: without the zero-width spaces that let a
+            // long word break.
+            found.text = utf8(box->text().remove(QChar(0x200B)));
             found.icon = box->icon() == QMessageBox::NoIcon     ? Box::Icon::None
                          : box->icon() == QMessageBox::Critical ? Box::Icon::Error
                                                                 : Box::Icon::Other;
