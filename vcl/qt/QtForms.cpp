@@ -4,11 +4,13 @@
 #include "MainIcon.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QCloseEvent>
 #include <QIcon>
 #include <QImage>
 #include <QMessageBox>
 #include <QPixmap>
+#include <QScreen>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -96,6 +98,70 @@ public:
     void Close() override { Widget()->close(); }
 };
 
+// Lets a word too wide for any box break anywhere: a zero-width space after
+// each of its characters. Nothing of the text is seen to change.
+QString breakableAnywhere(const QString& text, const QFont& font, int widest)
+{
+    const QFontMetrics metrics(font);
+    QStringList words = text.split(' ');
+    for (QString& word : words) {
+        if (metrics.horizontalAdvance(word) <= widest)
+            continue;
+        QString broken;
+        for (const QChar character : word)
+            broken += QString(character) + QChar(0x200B);
+        word = broken;
+    }
+    return words.join(' ');
+}
+
+// The platform's message box: its text is plain text whatever it holds,
+// long words break anywhere instead of running off the edge, and the box is
+// wide enough for its caption in a window manager's title bar.
+class MessageBox : public QMessageBox {
+public:
+    MessageBox(Icon icon, const QString& title, const QString& text)
+        : QMessageBox(icon, title, QString(), Ok, QApplication::activeWindow())
+    {
+        setTextFormat(Qt::PlainText);
+        // Below the narrowest width Qt gives a box's text.
+        setText(breakableAnywhere(text, font(), 300));
+    }
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        QMessageBox::showEvent(event); // sizes the box to its text
+        fitCaption();
+        // Centred on the screen where the window system lets a program place
+        // its windows; elsewhere the compositor places it over the window it
+        // belongs to.
+        QRect frame = frameGeometry();
+        frame.moveCenter(screen()->availableGeometry().center());
+        move(frame.topLeft());
+    }
+
+    bool event(QEvent* event) override
+    {
+        const bool handled = QMessageBox::event(event);
+        if (event->type() == QEvent::LayoutRequest) // Qt sizes the box anew
+            fitCaption();
+        return handled;
+    }
+
+private:
+    void fitCaption()
+    {
+        // Title bars draw bold, often larger, beside a menu and three buttons.
+        QFont titleFont = font();
+        titleFont.setBold(true);
+        titleFont.setPointSizeF(titleFont.pointSizeF() * 1.5);
+        const int room = QFontMetrics(titleFont).horizontalAdvance(windowTitle()) + 4 * 32;
+        if (width() < room)
+            setFixedWidth(std::min(room, screen()->availableGeometry().width()));
+    }
+};
+
 } // namespace
 
 } // namespace vcl::qt
@@ -139,7 +205,7 @@ void StopWindowSystem() { qt::application.reset(); }
 void ShowMessageBox(const AnsiString& title, const AnsiString& text, MessageKind kind)
 {
     const auto icon = kind == MessageKind::Error ? QMessageBox::Critical : QMessageBox::NoIcon;
-    QMessageBox box(icon, ToQString(title), ToQString(text), QMessageBox::Ok);
+    qt::MessageBox box(icon, ToQString(title), ToQString(text));
     box.exec();
 }
 
