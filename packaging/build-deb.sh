@@ -9,16 +9,8 @@ set -euo pipefail
 src=$(cd "$(dirname "$0")/.." && pwd)
 out=$1
 
-# Every time in the archive is the last commit's; outside git, the
-# changelog's. CPack stamps every member with it.
-if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
-    if [ -e "$src/.git" ] && command -v git >/dev/null; then
-        SOURCE_DATE_EPOCH=$(git -C "$src" log -1 --format=%ct)
-    else
-        SOURCE_DATE_EPOCH=$(date -d "$(sed -n 's/^ -- .*>  //p' "$src/packaging/changelog" | head -n 1)" +%s)
-    fi
-fi
-export SOURCE_DATE_EPOCH
+# CPack stamps every member of the archive with this time.
+. "$src/packaging/source-date-epoch.sh"
 # The modes of the directories the install creates follow the umask.
 umask 022
 
