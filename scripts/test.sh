@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds everything and runs every test headless:
 #   1. the release build: every test, the package and its validators;
 #   2. the whole tree again under AddressSanitizer and UBSan, leaks included;
@@ -6,7 +7,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/setup.sh
-install_packages "${build_packages[@]}" "${test_packages[@]}"
+need_packages "to build" "${build_packages[@]}"
+need_packages "to test" "${test_packages[@]}"
+install_needed
 
 export QT_QPA_PLATFORM=offscreen
 
