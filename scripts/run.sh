@@ -23,4 +23,5 @@ cmake -S . -B build/app -DCMAKE_BUILD_TYPE=Release -DTALVEX_BUILD_TESTS=OFF >/de
 cmake --build build/app -j "$jobs" --target talvex
 [ $headless -eq 1 ] || exec build/app/talvex
 echo "Talvex runs on a virtual display; Ctrl+C ends it." >&2
-QT_QPA_PLATFORM=xcb exec xvfb-run -a -s "-screen 0 1024x768x24" build/app/talvex
+# xvfb-run leaves its scratch folder behind when stopped by a signal; keep it here.
+TMPDIR="$PWD/build" QT_QPA_PLATFORM=xcb exec xvfb-run -a -s "-screen 0 1024x768x24" build/app/talvex
