@@ -100,8 +100,8 @@ start_xvfb() {
     [ -s "$prefix/xvfb.pid" ] && kill -0 "$(cat "$prefix/xvfb.pid")" 2>/dev/null && return 0
     local auth=$prefix/Xauthority n
     for n in $(seq 90 250); do
-        [ -e "/tmp/.X$n-lock" ] && continue
-        rm -f "$prefix/display"
+        [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
+        rm -f "$prefix/display" "$prefix/display.ready"
         : >"$auth"
         xauth -q -f "$auth" add ":$n" . "$(mcookie)"
         setsid Xvfb ":$n" -auth "$auth" -nolisten tcp -terminate -screen 0 1280x1024x24 -displayfd 3 \

@@ -5,7 +5,6 @@
 
 #include <windows.h>
 
-#include <cstdio>
 #include <cwchar>
 
 namespace {
@@ -26,10 +25,15 @@ void printNow()
         GetSystemTimeAsFileTime(&now);
     const ULONGLONG ticks = (static_cast<ULONGLONG>(now.dwHighDateTime) << 32) | now.dwLowDateTime;
     constexpr ULONGLONG unixEpoch = 116444736000000000ULL; // 1970-01-01 in 100 ns since 1601
+    // Digits by hand: msvcrt's printf predates %llu.
     char line[32];
-    const int length = std::snprintf(line, sizeof line, "%llu\n", (ticks - unixEpoch) * 100);
+    char* end = line + sizeof line;
+    char* digit = end;
+    *--digit = '\n';
+    for (ULONGLONG ns = (ticks - unixEpoch) * 100; ns || digit == end - 1; ns /= 10)
+        *--digit = static_cast<char>('0' + ns % 10);
     DWORD written = 0;
-    WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), line, static_cast<DWORD>(length), &written, nullptr);
+    WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), digit, static_cast<DWORD>(end - digit), &written, nullptr);
 }
 
 LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
