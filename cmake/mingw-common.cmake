@@ -21,7 +21,8 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 set(windows_defines "-DUNICODE -D_UNICODE -D_WIN32_WINNT=0x0601 -DWINVER=0x0601")
 set(CMAKE_C_FLAGS_INIT "${windows_defines}")
 set(CMAKE_CXX_FLAGS_INIT "${windows_defines}")
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+# No link time in the headers: the same sources give the same program.
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -Wl,--no-insert-timestamp")
 # The Unicode entry point (wmain, wWinMain) is chosen per program, with
 # -municode on its link (talvex_unicode_entry in TalvexWindows.cmake):
 # CMake's own compiler checks link a plain main.
