@@ -1,39 +1,26 @@
 #include "rtl/AnsiString.h"
 
+#include "SystemCp1251.h"
+
 #include <gtest/gtest.h>
-#include <iconv.h>
 
 #include <string>
 
 namespace {
 
-// The C library's own converter, as the reference for every byte.
-std::u16string iconvDecode(unsigned char byte, bool& ok)
-{
-    iconv_t cd = iconv_open("UTF-16LE", "CP1251");
-    char in = static_cast<char>(byte);
-    char out[8] = {};
-    char* inPtr = &in;
-    char* outPtr = out;
-    size_t inLeft = 1, outLeft = sizeof out;
-    ok = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) != static_cast<size_t>(-1);
-    iconv_close(cd);
-    std::u16string result;
-    for (char* p = out; p + 1 < outPtr; p += 2)
-        result += static_cast<char16_t>(static_cast<unsigned char>(p[0]) | static_cast<unsigned char>(p[1]) << 8);
-    return result;
-}
-
-TEST(Cp1251, EveryByteDecodesAsTheCLibraryDecodesIt)
+TEST(Cp1251, EveryByteDecodesAsTheSystemDecodesIt)
 {
     for (int byte = 0; byte < 256; ++byte) {
-        bool ok = false;
-        const std::u16string expected = iconvDecode(static_cast<unsigned char>(byte), ok);
+        std::u16string expected;
+        const bool ok = systemDecodeCp1251(static_cast<unsigned char>(byte), expected);
         if (byte == 0x98) {
-            // Unassigned in the code page: iconv refuses it, we keep it as
-            // U+0098 so that no text is lost on the way to the window.
-            EXPECT_FALSE(ok);
+            // Unassigned in the code page: iconv refuses it, Windows passes
+            // it through; we keep it as U+0098 so that no text is lost on
+            // the way to the window.
             EXPECT_EQ(cp1251::Decode(0x98), u'\u0098');
+            if (ok) {
+                EXPECT_EQ(expected, u"\u0098");
+            }
             continue;
         }
         ASSERT_TRUE(ok) << byte;
