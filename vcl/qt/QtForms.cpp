@@ -28,16 +28,10 @@ std::unique_ptr<QApplication> application;
 
 // While the window system starts, its complaints are held back: if it
 // cannot open a display, one plain line says so instead of a toolkit abort.
-bool starting = false;
 std::vector<std::pair<QtMsgType, std::string>> heldBack;
-QtMessageHandler defaultHandler = nullptr;
 
-void startupMessageHandler(QtMsgType type, const QMessageLogContext& context, const QString& message)
+void startupMessageHandler(QtMsgType type, const QMessageLogContext&, const QString& message)
 {
-    if (!starting) {
-        defaultHandler(type, context, message);
-        return;
-    }
     if (type == QtFatalMsg) {
         const bool noDisplay = std::any_of(heldBack.begin(), heldBack.end(), [](const auto& held) {
             return held.second.find("connect to display") != std::string::npos;
@@ -191,12 +185,11 @@ void StartWindowSystem()
     static int argc = 1;
     static char* argv[] = {programName, nullptr};
 
-    defaultHandler = qInstallMessageHandler(startupMessageHandler);
-    starting = true;
+    const QtMessageHandler previous = qInstallMessageHandler(startupMessageHandler);
     application = std::make_unique<QApplication>(argc, argv);
-    starting = false;
+    qInstallMessageHandler(previous);
     for (const auto& [type, message] : heldBack)
-        defaultHandler(type, QMessageLogContext(), QString::fromStdString(message));
+        previous(type, QMessageLogContext(), QString::fromStdString(message));
     heldBack.clear();
 
     // Lets the desktop match the windows with the menu entry and its icon.
