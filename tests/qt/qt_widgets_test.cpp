@@ -24,6 +24,24 @@ TEST_F(Scenario, InputMethodTextIsFilteredAndNothingIsDropped)
     EXPECT_FALSE(edit->acceptDrops());
 }
 
+TEST_F(Scenario, AnInputMethodCommitTheFilterRefusesChangesNothing)
+{
+    ui.click(*form->Button2);
+    QLineEdit* edit = qt<QLineEdit>(field(2));
+    // Each commit replaces the character before the caret of "12".
+    const std::pair<const char8_t*, const char*> commits[] = {
+        {u8"x", "12"}, {u8"ф", "12"}, {u8"x-", "12"}, {u8"5", "15"}, {u8"x5", "15"},
+    };
+    for (const auto& [committed, left] : commits) {
+        SCOPED_TRACE(left);
+        edit->setText("12");
+        QInputMethodEvent commit;
+        commit.setCommitString(qs(committed), -1, 1);
+        QApplication::sendEvent(edit, &commit);
+        EXPECT_EQ(edit->text(), left);
+    }
+}
+
 TEST_F(Scenario, TheFieldsMenuSpeaksRussian)
 {
     ui.click(*form->Button2);

@@ -180,8 +180,10 @@ protected:
                 kept += key;
         }
         QInputMethodEvent filtered(event->preeditString(), event->attributes());
-        filtered.setCommitString(ToQString(AnsiString::FromBytes(kept)), event->replacementStart(),
-                                 event->replacementLength());
+        // A commit the filter refuses whole replaces nothing either.
+        const bool refused = !committed.IsEmpty() && kept.empty();
+        filtered.setCommitString(ToQString(AnsiString::FromBytes(kept)), refused ? 0 : event->replacementStart(),
+                                 refused ? 0 : event->replacementLength());
         QLineEdit::inputMethodEvent(&filtered);
     }
 
