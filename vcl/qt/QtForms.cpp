@@ -69,7 +69,9 @@ public:
 
 class QtFormPeer : public WidgetPeer<FormPeer> {
 public:
-    QtFormPeer() : WidgetPeer(new Form) {}
+    // The window keeps its designed light look on a dark desktop too; its
+    // message boxes follow the desktop.
+    QtFormPeer() : WidgetPeer(new Form) { Widget()->setPalette(ClassicPalette()); }
 
     void SetCaption(const AnsiString& caption) override { Widget()->setWindowTitle(ToQString(caption)); }
     void SetClientBounds(const TRect& r) override
