@@ -42,7 +42,7 @@ TEST_F(Scenario, AnInputMethodCommitTheFilterRefusesChangesNothing)
     }
 }
 
-TEST_F(Scenario, TheFieldsMenuSpeaksRussian)
+TEST_F(Scenario, TheFieldsMenuSpeaksRussianAndOffersNoDeadShortcuts)
 {
     ui.click(*form->Button2);
     // A right click, as the window system delivers it.
@@ -52,11 +52,16 @@ TEST_F(Scenario, TheFieldsMenuSpeaksRussian)
     ASSERT_TRUE(QTest::qWaitFor([] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr; }));
     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
     QStringList items;
-    for (QAction* action : menu->actions())
-        items << action->text().remove('&').section('\t', 0, 0);
+    for (QAction* action : menu->actions()) {
+        if (!action->isSeparator())
+            items << action->text().remove('&');
+    }
     menu->close();
     EXPECT_TRUE(items.contains(qs(u8"Вставить"))) << items.join(", ").toStdString();
     EXPECT_FALSE(items.contains("Paste"));
+    // The shortcuts the filter drops are not offered.
+    for (const QString& item : items)
+        EXPECT_FALSE(item.contains('\t')) << item.toStdString();
 }
 
 } // namespace

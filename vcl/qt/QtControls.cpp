@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLibraryInfo>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QTranslator>
@@ -190,7 +191,13 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override
     {
         installEditMenuTranslation();
-        QLineEdit::contextMenuEvent(event);
+        QMenu* menu = createStandardContextMenu();
+        // The filter drops Ctrl+Z, X, C, V and A: the menu offers no
+        // shortcut that does nothing.
+        for (QAction* action : menu->actions())
+            action->setText(action->text().section('\t', 0, 0));
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(event->globalPos());
     }
 
 private:

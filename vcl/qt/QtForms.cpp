@@ -3,6 +3,9 @@
 
 #include "MainIcon.h"
 
+#include <QAccessible>
+#include <QAccessibleObject>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <algorithm>
 #include <QCloseEvent>
@@ -57,6 +60,23 @@ QIcon mainIcon()
     }
     return icon;
 }
+
+// Screen readers announce the program by its title, not by the name of
+// its file.
+class TitledApplication : public QAccessibleApplication {
+public:
+    QString text(QAccessible::Text kind) const override
+    {
+        if (kind == QAccessible::Name && !QGuiApplication::applicationDisplayName().isEmpty())
+            return QGuiApplication::applicationDisplayName();
+        return QAccessibleApplication::text(kind);
+    }
+};
+
+class Form;
+
+// The main window is a frame to a screen reader, as every program's is.
+QAccessibleInterface* accessibleFor(const QString&, QObject* object);
 
 class Form : public QWidget {
 public:
@@ -170,6 +190,15 @@ private:
     }
 };
 
+QAccessibleInterface* accessibleFor(const QString&, QObject* object)
+{
+    if (object == qApp)
+        return new TitledApplication;
+    if (auto* form = dynamic_cast<Form*>(object))
+        return new QAccessibleWidget(form, QAccessible::Window);
+    return nullptr;
+}
+
 } // namespace
 
 } // namespace vcl::qt
@@ -194,6 +223,8 @@ void StartWindowSystem()
         previous(type, QMessageLogContext(), QString::fromStdString(message));
     heldBack.clear();
 
+    static const bool accessible = (QAccessible::installFactory(accessibleFor), true);
+    (void)accessible;
     // Lets the desktop match the windows with the menu entry and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral(TALVEX_APP_ID));
     QApplication::setWindowIcon(mainIcon());
