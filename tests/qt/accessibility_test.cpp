@@ -73,11 +73,9 @@ TEST_F(Scenario, ScoreAndGradeChangesAreAnnounced)
 {
     // Only a window system with an accessibility bridge delivers events:
     // see the CTest entry that runs this on X with the bridge always on.
-    if (!QTest::qWaitFor([] { return QAccessible::isActive(); }, 3000)) {
-        if (qEnvironmentVariableIsSet("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"))
-            FAIL() << "the accessibility bridge did not start";
-        GTEST_SKIP() << "no accessibility bridge is active";
-    }
+    if (!qEnvironmentVariableIsSet("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"))
+        GTEST_SKIP() << "the accessibility bridge is not on";
+    ASSERT_TRUE(QTest::qWaitFor([] { return QAccessible::isActive(); }, 3000)) << "the bridge did not start";
     QAccessible::installUpdateHandler(hear);
     fixDraws({0});
     QuizState.questionNumber = 3;
