@@ -14,6 +14,7 @@
 #include <QMessageBox>
 #include <QPixmap>
 #include <QScreen>
+#include <QWindow>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -96,7 +97,8 @@ public:
     void SetCaption(const AnsiString& caption) override { Widget()->setWindowTitle(ToQString(caption)); }
     void SetClientBounds(const TRect& r) override
     {
-        Widget()->move(r.Left, r.Top);
+        designed_ = QPoint(r.Left, r.Top);
+        Widget()->move(designed_);
         Widget()->setFixedSize(r.Width, r.Height);
     }
     void SetColor(TColor color) override { SetPaletteColor(QPalette::Window, color); }
@@ -110,10 +112,40 @@ public:
             previous = widget;
         }
     }
-    void Show() override { Widget()->show(); }
+    void Show() override
+    {
+        keepOnScreen();
+        Widget()->show();
+    }
     void Close() override { Widget()->close(); }
 
 private:
+    // The window opens where it was designed if the whole of it fits in the
+    // screen's free area; otherwise it moves as little as it must. Where it
+    // cannot fit at all, its top left corner goes to the area's: the title
+    // bar, the heading and New stay reachable, and the window manager can
+    // still move it to show the rest.
+    void keepOnScreen()
+    {
+        QWidget* window = Widget();
+        const QScreen* screen = QGuiApplication::screenAt(designed_ + QPoint(1, 1));
+        if (!screen)
+            screen = window->screen();
+        const QRect available = screen->availableGeometry();
+        // Before a window manager has framed the window its frame is
+        // unknown; room is kept for a title bar and borders as they come.
+        window->winId();
+        QMargins frame = window->windowHandle()->frameMargins();
+        frame = QMargins(std::max(frame.left(), 8), std::max(frame.top(), 40), std::max(frame.right(), 8),
+                         std::max(frame.bottom(), 8));
+        const QSize outer = window->size().grownBy(frame);
+        const auto place = [](int at, int size, int first, int room) {
+            return size > room ? first : std::clamp(at, first, first + room - size);
+        };
+        window->move(place(designed_.x(), outer.width(), available.left(), available.width()),
+                     place(designed_.y(), outer.height(), available.top(), available.height()));
+    }
+
     static QWidget* widgetOf(ControlPeer& peer)
     {
         if (auto* p = dynamic_cast<WidgetPeer<LabelPeer>*>(&peer))
@@ -124,6 +156,8 @@ private:
             return p->Widget();
         return nullptr;
     }
+
+    QPoint designed_;
 };
 
 // Lets a word too wide for any box break anywhere: a zero-width space after
