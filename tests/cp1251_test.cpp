@@ -50,8 +50,33 @@ TEST(Cp1251, CharactersOutsideTheCodePageBecomeQuestionMarks)
 {
     EXPECT_EQ(AnsiString(u8"ä漢😀").Bytes(), "???");
     EXPECT_EQ(AnsiString::FromUtf16(u"a\U0001F600b\xD800").Bytes(), "a?b?");
-    // Malformed UTF-8 is not a character either.
-    EXPECT_EQ(AnsiString(std::u8string_view(u8"a\xC3", 2)).Bytes(), "a?");
+}
+
+TEST(Cp1251, MalformedUtf8IsNoCharacter)
+{
+    // Each malformed byte is one unknown character; what follows it is read
+    // afresh.
+    const std::pair<std::string_view, std::string_view> cases[] = {
+        {"a\xC3", "a?"},                       // cut short
+        {"\xC3(", "?("},                       // no continuation byte
+        {"\x80\xBF", "??"},                   // a continuation byte alone
+        {"\xC0\x80", "??"},                   // NUL, overlong
+        {"\xC1\xBF", "??"},                   // overlong
+        {"\xE0\x80\x80", "???"},             // NUL, overlong
+        {"\xE0\x90\x90", "???"},             // U+0410 А, overlong
+        {"\xF0\x80\x80\x80", "????"},       // overlong
+        {"\xED\xA0\x80", "???"},             // a surrogate
+        {"\xED\xBF\xBF", "???"},             // a surrogate
+        {"\xF4\x90\x80\x80", "????"},       // past U+10FFFF
+        {"\xF5\x80\x80\x80", "????"},
+        {"\xD0\x90\xE2\x84\x96", "\xC0\xB9"}, // А№: well formed, for contrast
+        {"\xED\x9F\xBF\xEE\x80\x80", "??"}, // U+D7FF, U+E000: well formed, not in the code page
+    };
+    for (const auto& [utf8, bytes] : cases) {
+        SCOPED_TRACE(::testing::PrintToString(std::string(utf8)));
+        EXPECT_EQ(AnsiString::FromUtf8(utf8).Bytes(), bytes);
+    }
+    EXPECT_EQ(AnsiString::FromUtf8(std::string_view("a\0b", 3)).Bytes(), std::string_view("a\0b", 3));
 }
 
 } // namespace

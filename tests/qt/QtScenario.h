@@ -15,6 +15,9 @@
 #include <QTest>
 #include <QTimer>
 
+// Readable in gtest's messages.
+inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+
 inline QString qs(const char8_t* text) { return QString::fromUtf8(reinterpret_cast<const char*>(text)); }
 
 template <typename Widget = QWidget>

@@ -1,5 +1,7 @@
 #include "Scenario.h"
 
+#include <stdexcept>
+
 namespace {
 
 using driver::Key;
@@ -82,6 +84,23 @@ TEST_F(Scenario, TheFieldsTakeOnlyDigits)
             }
         }
     }
+}
+
+TEST_F(Scenario, AKeyHandlerThatFailsDropsTheKey)
+{
+    ui.click(*form->Button2);
+    ui.type(field(1), "12");
+    form->Edit2->OnKeyPress = [](TObject*, char& key) {
+        if (key == '5')
+            throw std::runtime_error(reinterpret_cast<const char*>(u8"сбой «5»"));
+    };
+    const std::optional<driver::Box> box = ui.expectBox([&] { ui.type(field(1), "5"); });
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->text, u8s(u8"сбой «5»."));
+    EXPECT_EQ(box->icon, driver::Box::Icon::Error);
+    EXPECT_EQ(text(field(1)), "12") << "the key got through";
+    ui.type(field(1), "3");
+    EXPECT_EQ(text(field(1)), "123");
 }
 
 TEST_F(Scenario, PastingIsNotTyping)

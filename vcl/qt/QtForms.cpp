@@ -3,6 +3,9 @@
 
 #include "MainIcon.h"
 
+#include <QAccessible>
+#include <QAccessibleObject>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <algorithm>
 #include <QCloseEvent>
@@ -11,6 +14,7 @@
 #include <QMessageBox>
 #include <QPixmap>
 #include <QScreen>
+#include <QWindow>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -28,16 +32,10 @@ std::unique_ptr<QApplication> application;
 
 // While the window system starts, its complaints are held back: if it
 // cannot open a display, one plain line says so instead of a toolkit abort.
-bool starting = false;
 std::vector<std::pair<QtMsgType, std::string>> heldBack;
-QtMessageHandler defaultHandler = nullptr;
 
-void startupMessageHandler(QtMsgType type, const QMessageLogContext& context, const QString& message)
+void startupMessageHandler(QtMsgType type, const QMessageLogContext&, const QString& message)
 {
-    if (!starting) {
-        defaultHandler(type, context, message);
-        return;
-    }
     if (type == QtFatalMsg) {
         const bool noDisplay = std::any_of(heldBack.begin(), heldBack.end(), [](const auto& held) {
             return held.second.find("connect to display") != std::string::npos;
@@ -64,6 +62,23 @@ QIcon mainIcon()
     return icon;
 }
 
+// Screen readers announce the program by its title, not by the name of
+// its file.
+class TitledApplication : public QAccessibleApplication {
+public:
+    QString text(QAccessible::Text kind) const override
+    {
+        if (kind == QAccessible::Name && !QGuiApplication::applicationDisplayName().isEmpty())
+            return QGuiApplication::applicationDisplayName();
+        return QAccessibleApplication::text(kind);
+    }
+};
+
+class Form;
+
+// The main window is a frame to a screen reader, as every program's is.
+QAccessibleInterface* accessibleFor(const QString&, QObject* object);
+
 class Form : public QWidget {
 public:
     Form()
@@ -75,12 +90,15 @@ public:
 
 class QtFormPeer : public WidgetPeer<FormPeer> {
 public:
-    QtFormPeer() : WidgetPeer(new Form) {}
+    // The window keeps its designed light look on a dark desktop too; its
+    // message boxes follow the desktop.
+    QtFormPeer() : WidgetPeer(new Form) { Widget()->setPalette(ClassicPalette()); }
 
     void SetCaption(const AnsiString& caption) override { Widget()->setWindowTitle(ToQString(caption)); }
     void SetClientBounds(const TRect& r) override
     {
-        Widget()->move(r.Left, r.Top);
+        designed_ = QPoint(r.Left, r.Top);
+        Widget()->move(designed_);
         Widget()->setFixedSize(r.Width, r.Height);
     }
     void SetColor(TColor color) override { SetPaletteColor(QPalette::Window, color); }
@@ -94,8 +112,41 @@ public:
             previous = widget;
         }
     }
-    void Show() override { Widget()->show(); }
+    void Show() override
+    {
+        keepOnScreen();
+        Widget()->show();
+    }
     void Close() override { Widget()->close(); }
+
+private:
+    // The window opens where it was designed if the whole of it fits in the
+    // screen's free area; otherwise it moves as little as it must. Where it
+    // cannot fit at all, its top left corner goes to the area's: the title
+    // bar, the heading and New stay reachable, and the window manager can
+    // still move it to show the rest.
+    void keepOnScreen()
+    {
+        QWidget* window = Widget();
+        const QScreen* screen = QGuiApplication::screenAt(designed_ + QPoint(1, 1));
+        if (!screen)
+            screen = window->screen();
+        const QRect available = screen->availableGeometry();
+        // Before a window manager has framed the window its frame is
+        // unknown; room is kept for a title bar and borders as they come.
+        window->winId();
+        QMargins frame = window->windowHandle()->frameMargins();
+        frame = QMargins(std::max(frame.left(), 8), std::max(frame.top(), 40), std::max(frame.right(), 8),
+                         std::max(frame.bottom(), 8));
+        const QSize outer = window->size().grownBy(frame);
+        const auto place = [](int at, int size, int first, int room) {
+            return size > room ? first : std::clamp(at, first, first + room - size);
+        };
+        window->move(place(designed_.x(), outer.width(), available.left(), available.width()),
+                     place(designed_.y(), outer.height(), available.top(), available.height()));
+    }
+
+    QPoint designed_;
 };
 
 // Lets a word too wide for any box break anywhere: a zero-width space after
@@ -162,6 +213,15 @@ private:
     }
 };
 
+QAccessibleInterface* accessibleFor(const QString&, QObject* object)
+{
+    if (object == qApp)
+        return new TitledApplication;
+    if (auto* form = dynamic_cast<Form*>(object))
+        return new QAccessibleWidget(form, QAccessible::Window);
+    return nullptr;
+}
+
 } // namespace
 
 } // namespace vcl::qt
@@ -179,14 +239,15 @@ void StartWindowSystem()
     static int argc = 1;
     static char* argv[] = {programName, nullptr};
 
-    defaultHandler = qInstallMessageHandler(startupMessageHandler);
-    starting = true;
+    const QtMessageHandler previous = qInstallMessageHandler(startupMessageHandler);
     application = std::make_unique<QApplication>(argc, argv);
-    starting = false;
+    qInstallMessageHandler(previous);
     for (const auto& [type, message] : heldBack)
-        defaultHandler(type, QMessageLogContext(), QString::fromStdString(message));
+        previous(type, QMessageLogContext(), QString::fromStdString(message));
     heldBack.clear();
 
+    static const bool accessible = (QAccessible::installFactory(accessibleFor), true);
+    (void)accessible;
     // Lets the desktop match the windows with the menu entry and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral(TALVEX_APP_ID));
     QApplication::setWindowIcon(mainIcon());
