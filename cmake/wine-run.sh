@@ -6,6 +6,9 @@
 #   wine-run.sh ARCH PREFIX --prepare           make the prefix and start its server
 #   wine-run.sh ARCH PREFIX --stop              end every process of the prefix
 #   wine-run.sh ARCH PREFIX --copy-to DIR       DIR becomes a fresh copy of the prefix
+#   wine-run.sh ARCH PREFIX --env               --prepare, then print the shell
+#                                               settings that run programs in it
+#                                               directly ("$WINELOADER" PROGRAM)
 #
 # ARCH is win32 or win64. Without a DISPLAY the prefix gets its own Xvfb.
 # TALVEX_WINE_TIMEOUT (seconds, default 300) ends a program that hangs.
@@ -153,4 +156,11 @@ provide_locale
 locked make_prefix
 locked start_server
 [ "${1:-}" = --prepare ] && exit 0
+if [ "${1:-}" = --env ]; then
+    for name in WINEPREFIX WINEARCH WINESERVER WINEDLLOVERRIDES WINEDEBUG DISPLAY XAUTHORITY LOCPATH; do
+        [ -n "${!name:-}" ] && printf 'export %s=%q\n' "$name" "${!name}"
+    done
+    printf 'export WINELOADER=%q\n' "$loader"
+    exit 0
+fi
 exec env ${wine_locale:+LC_ALL=$wine_locale} timeout -k 10 "${TALVEX_WINE_TIMEOUT:-300}" "$loader" "$@"
