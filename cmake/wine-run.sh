@@ -6,11 +6,15 @@
 #   wine-run.sh ARCH PREFIX --prepare           make the prefix and start its server
 #   wine-run.sh ARCH PREFIX --stop              end every process of the prefix
 #   wine-run.sh ARCH PREFIX --copy-to DIR       DIR becomes a fresh copy of the prefix
+#   wine-run.sh ARCH PREFIX --env               --prepare, then print the shell
+#                                               settings that run programs in it
+#                                               directly ("$WINELOADER" PROGRAM)
 #
 # ARCH is win32 or win64. Without a DISPLAY the prefix gets its own Xvfb.
 # TALVEX_WINE_TIMEOUT (seconds, default 300) ends a program that hangs.
-# LC_ALL or LANG choose Wine's locale (code page, dialog language); a locale
-# the system lacks is compiled into the prefix's folder from glibc's sources.
+# TALVEX_WINE_LOCALE (else LC_ALL or LANG) chooses Wine's locale (code page,
+# dialog language); one the system lacks is compiled into the prefix's
+# folder from glibc's sources, and given to the Windows program only.
 set -euo pipefail
 
 arch=$1 prefix=$2
@@ -70,8 +74,9 @@ winepath_of() { printf 'Z:%s' "${1//\//\\}"; }
 
 # A locale named in LC_ALL or LANG that glibc does not have is compiled
 # into the prefix's folder, so Wine sees the code page it implies.
+wine_locale=${TALVEX_WINE_LOCALE:-}
 provide_locale() {
-    local name=${LC_ALL:-${LANG:-}}
+    local name=${wine_locale:-${LC_ALL:-${LANG:-}}}
     case $name in ''|C|C.*|POSIX) return 0 ;; esac
     [ "$(env LC_ALL="$name" locale charmap 2>/dev/null)" = ANSI_X3.4-1968 ] || return 0
     local dir=$prefix/locales
@@ -151,4 +156,11 @@ provide_locale
 locked make_prefix
 locked start_server
 [ "${1:-}" = --prepare ] && exit 0
-exec timeout -k 10 "${TALVEX_WINE_TIMEOUT:-300}" "$loader" "$@"
+if [ "${1:-}" = --env ]; then
+    for name in WINEPREFIX WINEARCH WINESERVER WINEDLLOVERRIDES WINEDEBUG DISPLAY XAUTHORITY LOCPATH; do
+        [ -n "${!name:-}" ] && printf 'export %s=%q\n' "$name" "${!name}"
+    done
+    printf 'export WINELOADER=%q\n' "$loader"
+    exit 0
+fi
+exec env ${wine_locale:+LC_ALL=$wine_locale} timeout -k 10 "${TALVEX_WINE_TIMEOUT:-300}" "$loader" "$@"

@@ -14,6 +14,19 @@ test_packages=(libgtest-dev desktop-file-utils appstream lintian dpkg-dev file x
 # What running the program on a virtual display needs.
 headless_packages=(xvfb xauth)
 
+# What the Windows builds and their tests under Wine need. wine32 is an
+# i386 package: add_i386_architecture first.
+windows_packages=(g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix wine64 wine32:i386 fonts-wine
+                  fonts-liberation2 msitools wixl faketime zip unzip icoutils librsvg2-bin xvfb xauth locales)
+add_i386_architecture() {
+    dpkg --print-foreign-architectures | grep -qx i386 && return 0
+    echo "Adding Debian's i386 architecture (for wine32)" >&2
+    local sudo=()
+    [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+    "${sudo[@]}" dpkg --add-architecture i386
+    "${sudo[@]}" apt-get update -qq
+}
+
 jobs=$(nproc 2>/dev/null || echo 2)
 apt_log=build/apt.log
 

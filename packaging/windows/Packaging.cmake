@@ -59,6 +59,6 @@ if(TALVEX_BUILD_TESTS)
                          $<TARGET_FILE:wait_window> ${TALVEX_WINDOWS_PACKAGE_WINDOW_CLASS}
                          ${PROJECT_BINARY_DIR}/msi-test-${locale})
         set_tests_properties(msi_install_${locale} PROPERTIES
-            FIXTURES_REQUIRED wine TIMEOUT 300 ENVIRONMENT "LC_ALL=${locale}")
+            FIXTURES_REQUIRED wine TIMEOUT 300 ENVIRONMENT "TALVEX_WINE_LOCALE=${locale}")
     endforeach()
 endif()
