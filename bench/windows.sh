@@ -33,9 +33,11 @@ for arch in win32 win64; do
     # A prefix of its own whose server stays up while the programs start.
     prefix_dir=build/bench-windows/wine-$arch
     cmake/wine-run.sh "$arch" "build/$arch/wine" --copy-to "$prefix_dir"
-    eval "$(cmake/wine-run.sh "$arch" "$prefix_dir" --env)"
-    build/bench-windows/wine_startup_bench "$runs" talvex="$program" empty="build/$arch/empty_window.exe" ||
-        status=$?
+    # In a subshell: the next architecture gets a display of its own.
+    (
+        eval "$(cmake/wine-run.sh "$arch" "$prefix_dir" --env)"
+        build/bench-windows/wine_startup_bench "$runs" talvex="$program" empty="build/$arch/empty_window.exe"
+    ) || status=$?
     cmake/wine-run.sh "$arch" "$prefix_dir" --stop
     rm -rf "$prefix_dir"
     [ "${status:-0}" -eq 0 ] || exit "$status"

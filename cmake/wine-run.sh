@@ -92,9 +92,7 @@ make_locale() {
 }
 
 # Without a DISPLAY the prefix gets one Xvfb, shared by the programs run in
-# it while its server lives: Wine's desktop process stays on the display it
-# first met. -terminate ends Xvfb with its last client, that process, so an
-# unstopped run cleans up after itself too.
+# it until --stop: Wine's desktop process stays on the display it first met.
 ensure_display() {
     [ -n "${DISPLAY:-}" ] && return 0
     locked start_xvfb
@@ -109,7 +107,7 @@ start_xvfb() {
         rm -f "$prefix/display" "$prefix/display.ready"
         : >"$auth"
         xauth -q -f "$auth" add ":$n" . "$(mcookie)"
-        setsid Xvfb ":$n" -auth "$auth" -nolisten tcp -terminate -screen 0 1280x1024x24 -displayfd 3 \
+        setsid Xvfb ":$n" -auth "$auth" -nolisten tcp -screen 0 1280x1024x24 -displayfd 3 \
             3>"$prefix/display.ready" >>"$log" 2>&1 </dev/null 9>&- &
         echo $! >"$prefix/xvfb.pid"
         local deadline=$((SECONDS + 10))
