@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the start-up benchmark and runs it on the offscreen platform and,
 # where Xvfb is installed, on xcb under Xvfb with a session bus.
 #

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Desktop integration, the icon, and the Debian package.
 set(TALVEX_APP_ID org.talvex.Talvex)
 set(packaging_dir ${PROJECT_SOURCE_DIR}/packaging)
@@ -23,22 +24,43 @@ install(FILES ${icon_svg} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/sca
 install(FILES ${packaging_dir}/${TALVEX_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${packaging_dir}/${TALVEX_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
-# Debian wants the manual page and the changelog compressed, without timestamps.
+# Debian wants the manual pages and the changelog compressed, without
+# timestamps. The Russian page goes where `man -L ru` looks.
 find_program(GZIP gzip REQUIRED)
-foreach(name talvex.1 changelog)
-    add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/${name}.gz
-        COMMAND ${GZIP} -9nc ${packaging_dir}/${name} > ${PROJECT_BINARY_DIR}/${name}.gz
-        DEPENDS ${packaging_dir}/${name})
+set(package_docs)
+foreach(pair talvex.1=man1/talvex.1.gz talvex.ru.1=ru/man1/talvex.1.gz changelog=changelog.Debian.gz)
+    string(REPLACE "=" ";" pair ${pair})
+    list(GET pair 0 source)
+    list(GET pair 1 target)
+    set(gz ${PROJECT_BINARY_DIR}/docs/${target})
+    get_filename_component(gz_dir ${gz} DIRECTORY)
+    add_custom_command(OUTPUT ${gz}
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${gz_dir}
+        COMMAND ${GZIP} -9nc ${packaging_dir}/${source} > ${gz}
+        DEPENDS ${packaging_dir}/${source})
+    list(APPEND package_docs ${gz})
 endforeach()
-add_custom_target(package_docs ALL DEPENDS ${PROJECT_BINARY_DIR}/talvex.1.gz ${PROJECT_BINARY_DIR}/changelog.gz)
-install(FILES ${PROJECT_BINARY_DIR}/talvex.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-install(FILES ${PROJECT_BINARY_DIR}/changelog.gz ${packaging_dir}/copyright
+add_custom_target(package_docs ALL DEPENDS ${package_docs})
+install(FILES ${PROJECT_BINARY_DIR}/docs/man1/talvex.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${PROJECT_BINARY_DIR}/docs/ru/man1/talvex.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/ru/man1)
+install(FILES ${PROJECT_BINARY_DIR}/docs/changelog.Debian.gz ${packaging_dir}/copyright
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES ${packaging_dir}/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
+        RENAME talvex)
+
+# The compilers' version notes (.comment) go too, as Debian's own packages
+# strip them; this runs after the program is installed and stripped.
+if(CMAKE_OBJCOPY)
+    install(CODE "execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
+                  \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/talvex\"
+                  COMMAND_ERROR_IS_FATAL ANY)")
+endif()
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME talvex)
 set(CPACK_PACKAGE_VENDOR "Talvex developers")
-set(CPACK_PACKAGE_CONTACT "Talvex developers <maintainers@talvex.org>")
+# A placeholder until the project has an address of its own.
+set(CPACK_PACKAGE_CONTACT "Talvex developers <talvex@example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "drill in converting units of information")
 # CPack puts the summary first and indents these lines itself.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "A test of four questions for school pupils: each gives an amount of
@@ -49,9 +71,10 @@ The program speaks Russian.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+# The Debian revision: 1.0.0-1.
+set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
 set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://talvex.org/)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The layout is drawn for Arial and Times New Roman; these are their
 # metric-compatible faces.

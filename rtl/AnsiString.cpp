@@ -39,6 +39,11 @@ char32_t nextCodePoint(std::u8string_view text, std::size_t& at)
             return 0xFFFD;
         point = (point << 6) | (next & 0x3F);
     }
+    // Overlong forms (E0 80 80 would give NUL), surrogates and points past
+    // U+10FFFF are malformed too.
+    constexpr char32_t shortest[] = {0, 0x80, 0x800, 0x10000};
+    if (point < shortest[extra] || (point >= 0xD800 && point < 0xE000) || point > 0x10FFFF)
+        return 0xFFFD;
     at += extra;
     return point;
 }

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the program and its Debian package.
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Installs what is missing, builds the program and its Debian package in
+# build/package: the same bytes on every run from the same commit.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/setup.sh
-install_packages "${build_packages[@]}" dpkg-dev file
+need_packages "to build" "${build_packages[@]}"
+need_packages "to package" dpkg-dev file
+install_needed
 
-cmake -S . -B build/package -DCMAKE_BUILD_TYPE=Release -DTALVEX_BUILD_TESTS=OFF >/dev/null
-cmake --build build/package -j "$jobs"
-(cd build/package && cpack -G DEB >/dev/null)
+packaging/build-deb.sh build/package
 ls build/package/talvex_*.deb

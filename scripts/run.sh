@@ -1,10 +1,27 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds the program and starts it.
+#
+#   scripts/run.sh [--headless]
+#
+# --headless starts it on a virtual X display (Xvfb), for a machine
+# without a desktop; the window is drawn there and nobody sees it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+headless=0
+case "${1:-}" in
+    "") ;;
+    --headless) headless=1 ;;
+    *) echo "usage: $0 [--headless]" >&2; exit 2 ;;
+esac
 . scripts/setup.sh
-install_packages "${build_packages[@]}"
+need_packages "to build" "${build_packages[@]}"
+[ $headless -eq 0 ] || need_packages "to run without a display" "${headless_packages[@]}"
+install_needed
 
 cmake -S . -B build/app -DCMAKE_BUILD_TYPE=Release -DTALVEX_BUILD_TESTS=OFF >/dev/null
 cmake --build build/app -j "$jobs" --target talvex
-exec build/app/talvex
+[ $headless -eq 1 ] || exec build/app/talvex
+echo "Talvex runs on a virtual display; Ctrl+C ends it." >&2
+# xvfb-run leaves its scratch folder behind when stopped by a signal; keep it here.
+TMPDIR="$PWD/build" QT_QPA_PLATFORM=xcb exec xvfb-run -a -s "-screen 0 1024x768x24" build/app/talvex

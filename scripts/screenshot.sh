@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Redraws docs/screenshot.png: the window after the second question is checked.
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -1,22 +1,98 @@
-# Sourced by the run and test scripts: installs the Debian packages named
-# in the arguments that are not installed yet.
-install_packages() {
-    local missing=()
-    local package
-    for package in "$@"; do
-        dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'ok installed' || missing+=("$package")
-    done
-    [ ${#missing[@]} -eq 0 ] && return 0
-    echo "Installing ${missing[*]}" >&2
-    local sudo=()
-    [ "$(id -u)" -eq 0 ] || sudo=(sudo)
-    "${sudo[@]}" apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
-}
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Sourced by the scripts from the top of the source tree: finds the Debian
+# packages they need that are not installed yet, says which and why, and
+# installs them (as root, or with sudo). TALVEX_NO_INSTALL=1 only checks.
+#
+#   need_packages "to build" "${build_packages[@]}"
+#   need_packages "to test" "${test_packages[@]}"
+#   install_needed
 
 # What building and running the program needs.
 build_packages=(cmake make g++ qt6-base-dev fonts-liberation2 qt6-translations-l10n librsvg2-bin)
 # What the tests need on top of that.
-test_packages=(libgtest-dev desktop-file-utils appstream lintian dpkg-dev file xvfb xauth x11-utils clang libclang-rt-14-dev)
+test_packages=(libgtest-dev desktop-file-utils appstream lintian dpkg-dev file xvfb xauth x11-utils clang libclang-rt-14-dev dbus-daemon dbus-bin at-spi2-core)
+# What running the program on a virtual display needs.
+headless_packages=(xvfb xauth)
+
+# What the Windows builds and their tests under Wine need. wine32 is an
+# i386 package: add_i386_architecture first.
+windows_packages=(g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix wine64 wine32:i386 fonts-wine
+                  fonts-liberation2 msitools wixl faketime zip unzip icoutils librsvg2-bin xvfb xauth locales)
+add_i386_architecture() {
+    dpkg --print-foreign-architectures | grep -qx i386 && return 0
+    echo "Adding Debian's i386 architecture (for wine32)" >&2
+    local sudo=()
+    [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+    "${sudo[@]}" dpkg --add-architecture i386
+    "${sudo[@]}" apt-get update -qq
+}
 
 jobs=$(nproc 2>/dev/null || echo 2)
+apt_log=build/apt.log
+
+needed_why=()
+needed_lists=()
+
+# need_packages WHY PACKAGE...: adds a group of packages, with the reason
+# shown for it, to what install_needed checks.
+need_packages() {
+    needed_why+=("$1")
+    shift
+    needed_lists+=("$*")
+}
+
+# Installs the missing packages of every group added, then forgets the groups.
+install_needed() {
+    local missing=() lines=() group package
+    for group in "${!needed_why[@]}"; do
+        local group_missing=()
+        for package in ${needed_lists[$group]}; do
+            [[ " ${missing[*]} " == *" $package "* ]] && continue
+            dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'ok installed' ||
+                group_missing+=("$package")
+        done
+        [ ${#group_missing[@]} -eq 0 ] && continue
+        missing+=("${group_missing[@]}")
+        lines+=("  ${needed_why[$group]}: ${group_missing[*]}")
+    done
+    needed_why=()
+    needed_lists=()
+    [ ${#missing[@]} -eq 0 ] && return 0
+
+    local as_root="apt-get update && apt-get install -y --no-install-recommends ${missing[*]}"
+    local sudo=()
+    if [ "${TALVEX_NO_INSTALL:-}" = 1 ]; then
+        echo "$0: ${#missing[@]} Debian packages are missing (TALVEX_NO_INSTALL=1, not installing); as root run: $as_root" >&2
+        exit 1
+    elif [ "$(id -u)" -ne 0 ]; then
+        if command -v sudo >/dev/null && sudo -n true 2>/dev/null; then
+            sudo=(sudo -n)
+        elif command -v sudo >/dev/null && [ -t 0 ]; then
+            sudo=(sudo)
+        else
+            echo "$0: ${#missing[@]} Debian packages are missing and this user cannot install them (not root, no sudo); as root run: $as_root" >&2
+            exit 1
+        fi
+    fi
+
+    echo "Installing ${#missing[@]} Debian packages (and what they depend on):" >&2
+    printf '%s\n' "${lines[@]}" >&2
+    [ ${#sudo[@]} -eq 0 ] || [ "${sudo[*]}" = "sudo -n" ] || echo "sudo may ask for your password." >&2
+    mkdir -p "$(dirname "$apt_log")"
+    : >"$apt_log"
+    echo "  apt-get update (log: $apt_log)" >&2
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update >>"$apt_log" 2>&1 ||
+        { echo "$0: apt-get update failed; see $apt_log" >&2; exit 1; }
+    local count
+    count=$(apt-get install -s --no-install-recommends "${missing[@]}" 2>>"$apt_log" | grep -c '^Inst ') || true
+    echo "  apt-get install: ${count:-?} packages in all" >&2
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}" \
+        >>"$apt_log" 2>&1 ||
+        { echo "$0: apt-get install failed; see $apt_log" >&2; exit 1; }
+}
+
+# The one-group form: install_packages PACKAGE...
+install_packages() {
+    need_packages "needed" "$@"
+    install_needed
+}

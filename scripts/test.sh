@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds everything and runs every test headless:
 #   1. the release build: every test, the package and its validators;
 #   2. the whole tree again under AddressSanitizer and UBSan, leaks included;
-#   3. the libFuzzer targets, each for a bounded time.
+#   3. the libFuzzer targets, each for a bounded time;
+#   4. both Windows programs and packages, their tests under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/setup.sh
-install_packages "${build_packages[@]}" "${test_packages[@]}"
+need_packages "to build" "${build_packages[@]}"
+need_packages "to test" "${test_packages[@]}"
+install_needed
 
 export QT_QPA_PLATFORM=offscreen
 
@@ -29,3 +33,6 @@ CXX=clang++ cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     "-DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined"
 cmake --build build/fuzz -j "$jobs"
 ctest --test-dir build/fuzz --output-on-failure -j "$jobs"
+
+echo "== windows"
+scripts/windows.sh --test

@@ -1,39 +1,26 @@
 #include "rtl/AnsiString.h"
 
+#include "SystemCp1251.h"
+
 #include <gtest/gtest.h>
-#include <iconv.h>
 
 #include <string>
 
 namespace {
 
-// The C library's own converter, as the reference for every byte.
-std::u16string iconvDecode(unsigned char byte, bool& ok)
-{
-    iconv_t cd = iconv_open("UTF-16LE", "CP1251");
-    char in = static_cast<char>(byte);
-    char out[8] = {};
-    char* inPtr = &in;
-    char* outPtr = out;
-    size_t inLeft = 1, outLeft = sizeof out;
-    ok = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) != static_cast<size_t>(-1);
-    iconv_close(cd);
-    std::u16string result;
-    for (char* p = out; p + 1 < outPtr; p += 2)
-        result += static_cast<char16_t>(static_cast<unsigned char>(p[0]) | static_cast<unsigned char>(p[1]) << 8);
-    return result;
-}
-
-TEST(Cp1251, EveryByteDecodesAsTheCLibraryDecodesIt)
+TEST(Cp1251, EveryByteDecodesAsTheSystemDecodesIt)
 {
     for (int byte = 0; byte < 256; ++byte) {
-        bool ok = false;
-        const std::u16string expected = iconvDecode(static_cast<unsigned char>(byte), ok);
+        std::u16string expected;
+        const bool ok = systemDecodeCp1251(static_cast<unsigned char>(byte), expected);
         if (byte == 0x98) {
-            // Unassigned in the code page: iconv refuses it, we keep it as
-            // U+0098 so that no text is lost on the way to the window.
-            EXPECT_FALSE(ok);
+            // Unassigned in the code page: iconv refuses it, Windows passes
+            // it through; we keep it as U+0098 so that no text is lost on
+            // the way to the window.
             EXPECT_EQ(cp1251::Decode(0x98), u'\u0098');
+            if (ok) {
+                EXPECT_EQ(expected, u"\u0098");
+            }
             continue;
         }
         ASSERT_TRUE(ok) << byte;
@@ -63,8 +50,33 @@ TEST(Cp1251, CharactersOutsideTheCodePageBecomeQuestionMarks)
 {
     EXPECT_EQ(AnsiString(u8"ä漢😀").Bytes(), "???");
     EXPECT_EQ(AnsiString::FromUtf16(u"a\U0001F600b\xD800").Bytes(), "a?b?");
-    // Malformed UTF-8 is not a character either.
-    EXPECT_EQ(AnsiString(std::u8string_view(u8"a\xC3", 2)).Bytes(), "a?");
+}
+
+TEST(Cp1251, MalformedUtf8IsNoCharacter)
+{
+    // Each malformed byte is one unknown character; what follows it is read
+    // afresh.
+    const std::pair<std::string_view, std::string_view> cases[] = {
+        {"a\xC3", "a?"},                       // cut short
+        {"\xC3(", "?("},                       // no continuation byte
+        {"\x80\xBF", "??"},                   // a continuation byte alone
+        {"\xC0\x80", "??"},                   // NUL, overlong
+        {"\xC1\xBF", "??"},                   // overlong
+        {"\xE0\x80\x80", "???"},             // NUL, overlong
+        {"\xE0\x90\x90", "???"},             // U+0410 А, overlong
+        {"\xF0\x80\x80\x80", "????"},       // overlong
+        {"\xED\xA0\x80", "???"},             // a surrogate
+        {"\xED\xBF\xBF", "???"},             // a surrogate
+        {"\xF4\x90\x80\x80", "????"},       // past U+10FFFF
+        {"\xF5\x80\x80\x80", "????"},
+        {"\xD0\x90\xE2\x84\x96", "\xC0\xB9"}, // А№: well formed, for contrast
+        {"\xED\x9F\xBF\xEE\x80\x80", "??"}, // U+D7FF, U+E000: well formed, not in the code page
+    };
+    for (const auto& [utf8, bytes] : cases) {
+        SCOPED_TRACE(::testing::PrintToString(std::string(utf8)));
+        EXPECT_EQ(AnsiString::FromUtf8(utf8).Bytes(), bytes);
+    }
+    EXPECT_EQ(AnsiString::FromUtf8(std::string_view("a\0b", 3)).Bytes(), std::string_view("a\0b", 3));
 }
 
 } // namespace

@@ -54,9 +54,18 @@ public:
     virtual void press(TControl& control, Key key, unsigned modifiers = NoModifier) = 0;
     // Puts the text on the clipboard and pastes it with Shift+Insert.
     virtual void paste(TControl& control, std::string_view utf8) = 0;
+    // Selects `length` characters of an edit box from `start`, the caret
+    // left at the end of the selection, as a drag of the mouse would.
+    virtual void select(TControl& control, int start, int length) = 0;
+    virtual void setClipboardText(std::string_view utf8) = 0;
 
     // What the native controls show.
     virtual std::string text(const TControl& control) = 0;
+    // Of an edit box: what is selected, and where the caret stands, in
+    // characters from the start.
+    virtual std::string selectedText(const TControl& control) = 0;
+    virtual int caretPosition(const TControl& control) = 0;
+    virtual std::string clipboardText() = 0;
     virtual bool visible(const TControl& control) = 0;
     virtual bool enabled(const TControl& control) = 0;
     virtual TControl* focused(const TForm& form) = 0;

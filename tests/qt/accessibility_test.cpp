@@ -4,6 +4,8 @@
 #include <QAccessibleInterface>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace {
 
 struct Accessible {
@@ -31,7 +33,7 @@ QStringList spoken(QAccessibleInterface* interface)
 TEST_F(Scenario, ScreenReadersFindEveryControlByName)
 {
     const std::pair<TControl*, Accessible> controls[] = {
-        {form.get(), {QAccessible::Client, qs(u8"Тест Тальвекс")}},
+        {form.get(), {QAccessible::Window, qs(u8"Тест Тальвекс")}},
         {form->Label1, {QAccessible::StaticText, qs(u8"Тальвекс")}},
         {form->Label9, {QAccessible::StaticText, qt<QLabel>(*form->Label9)->text()}},
         {form->Edit1, {QAccessible::EditableText, qs(u8"бит")}},
@@ -54,6 +56,43 @@ TEST_F(Scenario, ScreenReadersFindEveryControlByName)
     ui.click(*form->Button1);
     EXPECT_EQ(accessible(qt(*form->Edit3)).name, qs(u8"килобайт = 3072"));
     EXPECT_EQ(accessible(qt(*form->Label10)).name, qs(u8"1 баллов"));
+}
+
+TEST_F(Scenario, TheApplicationIsAnnouncedByItsTitle)
+{
+    const Accessible application = accessible(qApp);
+    EXPECT_EQ(application.role, QAccessible::Application);
+    EXPECT_EQ(application.name, qs(u8"Тальвекс"));
+}
+
+// What a screen reader is told while the test runs.
+std::vector<std::pair<QObject*, QAccessible::Event>> heard;
+void hear(QAccessibleEvent* event) { heard.emplace_back(event->object(), event->type()); }
+
+TEST_F(Scenario, ScoreAndGradeChangesAreAnnounced)
+{
+    // Only a window system with an accessibility bridge delivers events:
+    // see the CTest entry that runs this on X with the bridge always on.
+    if (!qEnvironmentVariableIsSet("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"))
+        GTEST_SKIP() << "the accessibility bridge is not on";
+    ASSERT_TRUE(QTest::qWaitFor([] { return QAccessible::isActive(); }, 3000)) << "the bridge did not start";
+    QAccessible::installUpdateHandler(hear);
+    fixDraws({0});
+    QuizState.questionNumber = 3;
+    ui.click(*form->Button2);
+    for (TEdit* edit : {form->Edit1, form->Edit2, form->Edit3})
+        ui.type(*edit, "1");
+    heard.clear();
+    ui.click(*form->Button1);
+    const auto announced = [](TControl* control) {
+        return std::count(heard.begin(), heard.end(), std::pair{static_cast<QObject*>(qt(*control)), QAccessible::NameChanged});
+    };
+    const std::size_t score = announced(form->Label10), grade = announced(form->Label8),
+                      unit = announced(form->Label2);
+    QAccessible::installUpdateHandler(nullptr);
+    EXPECT_EQ(score, 1u) << "the score";
+    EXPECT_EQ(grade, 1u) << "the grade";
+    EXPECT_EQ(unit, 1u) << "a revealed amount";
 }
 
 // Qt itself raises the Alert event when a message box shows; the offscreen

@@ -24,7 +24,25 @@ TEST_F(Scenario, InputMethodTextIsFilteredAndNothingIsDropped)
     EXPECT_FALSE(edit->acceptDrops());
 }
 
-TEST_F(Scenario, TheFieldsMenuSpeaksRussian)
+TEST_F(Scenario, AnInputMethodCommitTheFilterRefusesChangesNothing)
+{
+    ui.click(*form->Button2);
+    QLineEdit* edit = qt<QLineEdit>(field(2));
+    // Each commit replaces the character before the caret of "12".
+    const std::pair<const char8_t*, const char*> commits[] = {
+        {u8"x", "12"}, {u8"ф", "12"}, {u8"x-", "12"}, {u8"5", "15"}, {u8"x5", "15"},
+    };
+    for (const auto& [committed, left] : commits) {
+        SCOPED_TRACE(left);
+        edit->setText("12");
+        QInputMethodEvent commit;
+        commit.setCommitString(qs(committed), -1, 1);
+        QApplication::sendEvent(edit, &commit);
+        EXPECT_EQ(edit->text(), left);
+    }
+}
+
+TEST_F(Scenario, TheFieldsMenuSpeaksRussianAndOffersNoDeadShortcuts)
 {
     ui.click(*form->Button2);
     // A right click, as the window system delivers it.
@@ -34,11 +52,16 @@ TEST_F(Scenario, TheFieldsMenuSpeaksRussian)
     ASSERT_TRUE(QTest::qWaitFor([] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr; }));
     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
     QStringList items;
-    for (QAction* action : menu->actions())
-        items << action->text().remove('&').section('\t', 0, 0);
+    for (QAction* action : menu->actions()) {
+        if (!action->isSeparator())
+            items << action->text().remove('&');
+    }
     menu->close();
     EXPECT_TRUE(items.contains(qs(u8"Вставить"))) << items.join(", ").toStdString();
     EXPECT_FALSE(items.contains("Paste"));
+    // The shortcuts the filter drops are not offered.
+    for (const QString& item : items)
+        EXPECT_FALSE(item.contains('\t')) << item.toStdString();
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLibraryInfo>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QTranslator>
@@ -180,15 +181,23 @@ protected:
                 kept += key;
         }
         QInputMethodEvent filtered(event->preeditString(), event->attributes());
-        filtered.setCommitString(ToQString(AnsiString::FromBytes(kept)), event->replacementStart(),
-                                 event->replacementLength());
+        // A commit the filter refuses whole replaces nothing either.
+        const bool refused = !committed.IsEmpty() && kept.empty();
+        filtered.setCommitString(ToQString(AnsiString::FromBytes(kept)), refused ? 0 : event->replacementStart(),
+                                 refused ? 0 : event->replacementLength());
         QLineEdit::inputMethodEvent(&filtered);
     }
 
     void contextMenuEvent(QContextMenuEvent* event) override
     {
         installEditMenuTranslation();
-        QLineEdit::contextMenuEvent(event);
+        QMenu* menu = createStandardContextMenu();
+        // The filter drops Ctrl+Z, X, C, V and A: the menu offers no
+        // shortcut that does nothing.
+        for (QAction* action : menu->actions())
+            action->setText(action->text().section('\t', 0, 0));
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(event->globalPos());
     }
 
 private:

@@ -3,12 +3,18 @@
 
 #include "MainIcon.h"
 
+#include <QAccessible>
+#include <QAccessibleObject>
+#include <QAccessibleWidget>
 #include <QApplication>
+#include <algorithm>
 #include <QCloseEvent>
 #include <QIcon>
 #include <QImage>
 #include <QMessageBox>
 #include <QPixmap>
+#include <QScreen>
+#include <QWindow>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -26,16 +32,10 @@ std::unique_ptr<QApplication> application;
 
 // While the window system starts, its complaints are held back: if it
 // cannot open a display, one plain line says so instead of a toolkit abort.
-bool starting = false;
 std::vector<std::pair<QtMsgType, std::string>> heldBack;
-QtMessageHandler defaultHandler = nullptr;
 
-void startupMessageHandler(QtMsgType type, const QMessageLogContext& context, const QString& message)
+void startupMessageHandler(QtMsgType type, const QMessageLogContext&, const QString& message)
 {
-    if (!starting) {
-        defaultHandler(type, context, message);
-        return;
-    }
     if (type == QtFatalMsg) {
         const bool noDisplay = std::any_of(heldBack.begin(), heldBack.end(), [](const auto& held) {
             return held.second.find("connect to display") != std::string::npos;
@@ -62,6 +62,23 @@ QIcon mainIcon()
     return icon;
 }
 
+// Screen readers announce the program by its title, not by the name of
+// its file.
+class TitledApplication : public QAccessibleApplication {
+public:
+    QString text(QAccessible::Text kind) const override
+    {
+        if (kind == QAccessible::Name && !QGuiApplication::applicationDisplayName().isEmpty())
+            return QGuiApplication::applicationDisplayName();
+        return QAccessibleApplication::text(kind);
+    }
+};
+
+class Form;
+
+// The main window is a frame to a screen reader, as every program's is.
+QAccessibleInterface* accessibleFor(const QString&, QObject* object);
+
 class Form : public QWidget {
 public:
     Form()
@@ -73,12 +90,15 @@ public:
 
 class QtFormPeer : public WidgetPeer<FormPeer> {
 public:
-    QtFormPeer() : WidgetPeer(new Form) {}
+    // The window keeps its designed light look on a dark desktop too; its
+    // message boxes follow the desktop.
+    QtFormPeer() : WidgetPeer(new Form) { Widget()->setPalette(ClassicPalette()); }
 
     void SetCaption(const AnsiString& caption) override { Widget()->setWindowTitle(ToQString(caption)); }
     void SetClientBounds(const TRect& r) override
     {
-        Widget()->move(r.Left, r.Top);
+        designed_ = QPoint(r.Left, r.Top);
+        Widget()->move(designed_);
         Widget()->setFixedSize(r.Width, r.Height);
     }
     void SetColor(TColor color) override { SetPaletteColor(QPalette::Window, color); }
@@ -86,27 +106,121 @@ public:
     {
         QWidget* previous = nullptr;
         for (ControlPeer* peer : chain) {
-            QWidget* widget = widgetOf(*peer);
+            QWidget* widget = WidgetOf(*peer);
             if (previous && widget)
                 QWidget::setTabOrder(previous, widget);
             previous = widget;
         }
     }
-    void Show() override { Widget()->show(); }
+    void Show() override
+    {
+        keepOnScreen();
+        Widget()->show();
+    }
     void Close() override { Widget()->close(); }
 
 private:
-    static QWidget* widgetOf(ControlPeer& peer)
+    // The window opens where it was designed if the whole of it fits in the
+    // screen's free area; otherwise it moves as little as it must. Where it
+    // cannot fit at all, its top left corner goes to the area's: the title
+    // bar, the heading and New stay reachable, and the window manager can
+    // still move it to show the rest.
+    void keepOnScreen()
     {
-        if (auto* p = dynamic_cast<WidgetPeer<LabelPeer>*>(&peer))
-            return p->Widget();
-        if (auto* p = dynamic_cast<WidgetPeer<EditPeer>*>(&peer))
-            return p->Widget();
-        if (auto* p = dynamic_cast<WidgetPeer<ButtonPeer>*>(&peer))
-            return p->Widget();
-        return nullptr;
+        QWidget* window = Widget();
+        const QScreen* screen = QGuiApplication::screenAt(designed_ + QPoint(1, 1));
+        if (!screen)
+            screen = window->screen();
+        const QRect available = screen->availableGeometry();
+        // Before a window manager has framed the window its frame is
+        // unknown; room is kept for a title bar and borders as they come.
+        window->winId();
+        QMargins frame = window->windowHandle()->frameMargins();
+        frame = QMargins(std::max(frame.left(), 8), std::max(frame.top(), 40), std::max(frame.right(), 8),
+                         std::max(frame.bottom(), 8));
+        const QSize outer = window->size().grownBy(frame);
+        const auto place = [](int at, int size, int first, int room) {
+            return size > room ? first : std::clamp(at, first, first + room - size);
+        };
+        window->move(place(designed_.x(), outer.width(), available.left(), available.width()),
+                     place(designed_.y(), outer.height(), available.top(), available.height()));
+    }
+
+    QPoint designed_;
+};
+
+// Lets a word too wide for any box break anywhere: a zero-width space after
+// each of its characters. Nothing of the text is seen to change.
+QString breakableAnywhere(const QString& text, const QFont& font, int widest)
+{
+    const QFontMetrics metrics(font);
+    QStringList words = text.split(' ');
+    for (QString& word : words) {
+        if (metrics.horizontalAdvance(word) <= widest)
+            continue;
+        QString broken;
+        for (const QChar character : word)
+            broken += QString(character) + QChar(0x200B);
+        word = broken;
+    }
+    return words.join(' ');
+}
+
+// The platform's message box: its text is plain text whatever it holds,
+// long words break anywhere instead of running off the edge, and the box is
+// wide enough for its caption in a window manager's title bar.
+class MessageBox : public QMessageBox {
+public:
+    MessageBox(Icon icon, const QString& title, const QString& text)
+        : QMessageBox(icon, title, QString(), Ok, QApplication::activeWindow())
+    {
+        setTextFormat(Qt::PlainText);
+        // Below the narrowest width Qt gives a box's text.
+        setText(breakableAnywhere(text, font(), 300));
+    }
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        QMessageBox::showEvent(event); // sizes the box to its text
+        fitCaption();
+        // Centred on the screen where the window system lets a program place
+        // its windows; elsewhere the compositor places it over the window it
+        // belongs to.
+        QRect frame = frameGeometry();
+        frame.moveCenter(screen()->availableGeometry().center());
+        move(frame.topLeft());
+    }
+
+    bool event(QEvent* event) override
+    {
+        const bool handled = QMessageBox::event(event);
+        if (event->type() == QEvent::LayoutRequest) // Qt sizes the box anew
+            fitCaption();
+        return handled;
+    }
+
+private:
+    void fitCaption()
+    {
+        // Title bars draw bold, often larger, beside a menu and three buttons.
+        QFont titleFont = font();
+        titleFont.setBold(true);
+        titleFont.setPointSizeF(titleFont.pointSizeF() * 1.5);
+        const int room = QFontMetrics(titleFont).horizontalAdvance(windowTitle()) + 4 * 32;
+        if (width() < room)
+            setFixedWidth(std::min(room, screen()->availableGeometry().width()));
     }
 };
+
+QAccessibleInterface* accessibleFor(const QString&, QObject* object)
+{
+    if (object == qApp)
+        return new TitledApplication;
+    if (auto* form = dynamic_cast<Form*>(object))
+        return new QAccessibleWidget(form, QAccessible::Window);
+    return nullptr;
+}
 
 } // namespace
 
@@ -125,14 +239,15 @@ void StartWindowSystem()
     static int argc = 1;
     static char* argv[] = {programName, nullptr};
 
-    defaultHandler = qInstallMessageHandler(startupMessageHandler);
-    starting = true;
+    const QtMessageHandler previous = qInstallMessageHandler(startupMessageHandler);
     application = std::make_unique<QApplication>(argc, argv);
-    starting = false;
+    qInstallMessageHandler(previous);
     for (const auto& [type, message] : heldBack)
-        defaultHandler(type, QMessageLogContext(), QString::fromStdString(message));
+        previous(type, QMessageLogContext(), QString::fromStdString(message));
     heldBack.clear();
 
+    static const bool accessible = (QAccessible::installFactory(accessibleFor), true);
+    (void)accessible;
     // Lets the desktop match the windows with the menu entry and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral(TALVEX_APP_ID));
     QApplication::setWindowIcon(mainIcon());
@@ -151,7 +266,7 @@ void StopWindowSystem() { qt::application.reset(); }
 void ShowMessageBox(const AnsiString& title, const AnsiString& text, MessageKind kind)
 {
     const auto icon = kind == MessageKind::Error ? QMessageBox::Critical : QMessageBox::NoIcon;
-    QMessageBox box(icon, ToQString(title), ToQString(text), QMessageBox::Ok);
+    qt::MessageBox box(icon, ToQString(title), ToQString(text));
     box.exec();
 }
 

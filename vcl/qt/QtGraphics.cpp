@@ -5,12 +5,31 @@
 
 namespace vcl::qt {
 
-std::optional<QColor> ToQColor(TColor color)
+QColor ToQColor(TColor color)
 {
-    if (color >> 24)
-        return std::nullopt;
-    const auto channel = [color](int shift) { return static_cast<int>((color >> shift) & 0xFF); };
+    const TColor rgb = ColorToRGB(color);
+    const auto channel = [rgb](int shift) { return static_cast<int>((rgb >> shift) & 0xFF); };
     return QColor(channel(0), channel(8), channel(16));
+}
+
+QPalette ClassicPalette()
+{
+    const QColor face = ToQColor(clBtnFace);
+    const QColor text = ToQColor(clWindowText);
+    QPalette palette(text, face, Qt::white, QColor(0xA0, 0xA0, 0xA0), QColor(0xB4, 0xB4, 0xB4), text, Qt::white,
+                     Qt::white, face);
+    palette.setColor(QPalette::Shadow, QColor(0x69, 0x69, 0x69));
+    palette.setColor(QPalette::Highlight, QColor(0x00, 0x78, 0xD7));
+    palette.setColor(QPalette::HighlightedText, Qt::white);
+    palette.setColor(QPalette::Link, QColor(0x00, 0x66, 0xCC));
+    palette.setColor(QPalette::ToolTipBase, QColor(0xFF, 0xFF, 0xE1));
+    palette.setColor(QPalette::ToolTipText, text);
+    palette.setColor(QPalette::PlaceholderText, QColor(0x6D, 0x6D, 0x6D));
+    const QColor grayText(0x6D, 0x6D, 0x6D);
+    for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        palette.setColor(QPalette::Disabled, role, grayText);
+    palette.setColor(QPalette::Disabled, QPalette::Base, face);
+    return palette;
 }
 
 QString FontFamilyFor(const AnsiString& name)
@@ -40,10 +59,11 @@ QFont ToQFont(const TFont& font)
     return result;
 }
 
-QWidget* WidgetOf(const TControl& control)
+QWidget* WidgetOf(const TControl& control) { return WidgetOf(control.Peer()); }
+
+QWidget* WidgetOf(ControlPeer& peer)
 {
     // Every peer of this back end is a WidgetPeer of one of these.
-    vcl::ControlPeer& peer = control.Peer();
     if (auto* p = dynamic_cast<WidgetPeer<LabelPeer>*>(&peer))
         return p->Widget();
     if (auto* p = dynamic_cast<WidgetPeer<EditPeer>*>(&peer))

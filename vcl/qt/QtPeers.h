@@ -9,16 +9,19 @@
 #include <QFont>
 #include <QPalette>
 #include <QWidget>
-#include <optional>
 
 namespace vcl::qt {
 
 // The widget a control is drawn with.
 QWidget* WidgetOf(const TControl& control);
+QWidget* WidgetOf(ControlPeer& peer);
 
-// The colour to paint with; a system colour gives nothing, and the widget
-// keeps the desktop's own.
-std::optional<QColor> ToQColor(TColor color);
+// The colour to paint with; system colours are those of the classic light
+// desktop, whatever the desktop's theme, so the designed colours stay
+// legible on it.
+QColor ToQColor(TColor color);
+// The classic light desktop's colours for every role: the window's look.
+QPalette ClassicPalette();
 // The face the window system draws a font name with. Windows faces map to
 // metric-compatible ones, so text takes the room the layout gives it.
 QString FontFamilyFor(const AnsiString& name);
@@ -55,11 +58,9 @@ protected:
 
     void SetPaletteColor(QPalette::ColorRole role, TColor color)
     {
-        if (const auto rgb = ToQColor(color)) {
-            QPalette palette = widget_->palette();
-            palette.setColor(role, *rgb);
-            widget_->setPalette(palette);
-        }
+        QPalette palette = widget_->palette();
+        palette.setColor(role, ToQColor(color));
+        widget_->setPalette(palette);
     }
 
 private:

@@ -107,9 +107,33 @@ public:
 
     void paste(TControl& control, std::string_view text) override
     {
-        QApplication::clipboard()->setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+        setClipboardText(text);
         QTest::keyClick(widget(control), Qt::Key_Insert, Qt::ShiftModifier);
     }
+
+    void select(TControl& control, int start, int length) override
+    {
+        auto* edit = qobject_cast<QLineEdit*>(widget(control));
+        edit->setFocus();
+        edit->setSelection(start, length);
+    }
+
+    void setClipboardText(std::string_view text) override
+    {
+        QApplication::clipboard()->setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    }
+
+    std::string selectedText(const TControl& control) override
+    {
+        return utf8(qobject_cast<QLineEdit*>(widget(control))->selectedText());
+    }
+
+    int caretPosition(const TControl& control) override
+    {
+        return qobject_cast<QLineEdit*>(widget(control))->cursorPosition();
+    }
+
+    std::string clipboardText() override { return utf8(QApplication::clipboard()->text()); }
 
     std::string text(const TControl& control) override
     {
@@ -184,7 +208,9 @@ public:
             poll.stop();
             Box found;
             found.title = utf8(box->windowTitle());
-            found.text = utf8(box->text());
+            // As the pupil reads it: without the zero-width spaces that let a
+            // long word break.
+            found.text = utf8(box->text().remove(QChar(0x200B)));
             found.icon = box->icon() == QMessageBox::NoIcon     ? Box::Icon::None
                          : box->icon() == QMessageBox::Critical ? Box::Icon::Error
                                                                 : Box::Icon::Other;

@@ -1,0 +1,98 @@
+// The Win32 floor: an empty window of the program's client size, built and
+// linked as the program is. With --first-paint it prints the moment of its
+// first paint (Unix time in nanoseconds, the clock Wine's system time is)
+// on standard output and ends at once: tearing down is not starting up.
+
+#include <windows.h>
+
+#include <cwchar>
+
+namespace {
+
+bool reportFirstPaint = false;
+
+using PreciseTime = void(WINAPI*)(LPFILETIME);
+
+void printNow()
+{
+    // Windows 8 has the precise clock; Windows 7 the coarse one.
+    const auto precise = reinterpret_cast<PreciseTime>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "GetSystemTimePreciseAsFileTime")));
+    FILETIME now{};
+    if (precise)
+        precise(&now);
+    else
+        GetSystemTimeAsFileTime(&now);
+    const ULONGLONG ticks = (static_cast<ULONGLONG>(now.dwHighDateTime) << 32) | now.dwLowDateTime;
+    constexpr ULONGLONG unixEpoch = 116444736000000000ULL; // 1970-01-01 in 100 ns since 1601
+    // Digits by hand: msvcrt's printf predates %llu.
+    char line[32];
+    char* end = line + sizeof line;
+    char* digit = end;
+    *--digit = '\n';
+    for (ULONGLONG ns = (ticks - unixEpoch) * 100; ns || digit == end - 1; ns /= 10)
+        *--digit = static_cast<char>('0' + ns % 10);
+    DWORD written = 0;
+    WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), digit, static_cast<DWORD>(end - digit), &written, nullptr);
+}
+
+LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_PAINT: {
+        PAINTSTRUCT paint;
+        BeginPaint(window, &paint);
+        EndPaint(window, &paint);
+        if (reportFirstPaint) {
+            GdiFlush();
+            printNow();
+            ExitProcess(0);
+        }
+        return 0;
+    }
+    case WM_DESTROY:
+        PostQuitMessage(0);
+        return 0;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+} // namespace
+
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR commandLine, int show)
+{
+    reportFirstPaint = std::wcsstr(commandLine, L"--first-paint") != nullptr;
+
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.lpfnWndProc = windowProc;
+    windowClass.hInstance = instance;
+    windowClass.hIcon = LoadIconW(instance, L"MAINICON");
+    windowClass.hIconSm = static_cast<HICON>(LoadImageW(instance, L"MAINICON", IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
+                                                        GetSystemMetrics(SM_CYSMICON), 0));
+    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    windowClass.lpszClassName = L"TalvexEmptyWindow";
+    if (!RegisterClassExW(&windowClass))
+        return 1;
+
+    // The program's frame: a fixed dialog frame with a close box around a
+    // 649x466 client area.
+    constexpr DWORD style = WS_CAPTION | WS_SYSMENU;
+    constexpr DWORD exStyle = WS_EX_DLGMODALFRAME;
+    RECT frame{0, 0, 649, 466};
+    AdjustWindowRectEx(&frame, style, FALSE, exStyle);
+    HWND window = CreateWindowExW(exStyle, windowClass.lpszClassName, L"Пустое окно", style, 196, 224,
+                                  frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr, instance, nullptr);
+    if (!window)
+        return 1;
+    ShowWindow(window, show);
+    UpdateWindow(window);
+
+    MSG message;
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+    return static_cast<int>(message.wParam);
+}

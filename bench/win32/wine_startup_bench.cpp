@@ -1,0 +1,126 @@
+// Start-up benchmark under Wine: starts each Windows program many times, in
+// turn, through Wine's loader ($WINELOADER, in a prefix whose server already
+// runs), and measures the time from just before exec to its first painted
+// window, and its peak resident memory. Prints medians and the ratios of
+// the first program to the others, all measured in this one run.
+//
+//   wine_startup_bench RUNS NAME=PROGRAM.exe [NAME=PROGRAM.exe ...]
+//
+// The programs, started with --first-paint, print the Unix time of their
+// first paint in nanoseconds and end (bench/win32/empty_window.cpp).
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Program {
+    std::string name, path;
+    std::vector<double> paintMs, peakMiB;
+};
+
+long long realtimeNs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
+}
+
+bool runOnce(const char* loader, const Program& program, double& paintMs, double& peakMiB)
+{
+    int output[2];
+    if (pipe(output) != 0)
+        return false;
+    const long long start = realtimeNs();
+    const pid_t child = fork();
+    if (child < 0)
+        return false;
+    if (child == 0) {
+        close(output[0]);
+        dup2(output[1], STDOUT_FILENO);
+        execl(loader, loader, program.path.c_str(), "--first-paint", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(output[1]);
+    std::string text;
+    char buffer[256];
+    for (ssize_t got; (got = read(output[0], buffer, sizeof buffer)) > 0;)
+        text.append(buffer, static_cast<std::size_t>(got));
+    close(output[0]);
+    int status = 0;
+    rusage usage{};
+    wait4(child, &status, 0, &usage);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || text.empty()) {
+        std::fprintf(stderr, "%s did not paint (status %d)\n", program.name.c_str(), status);
+        return false;
+    }
+    paintMs = static_cast<double>(std::atoll(text.c_str()) - start) / 1e6;
+    peakMiB = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    return true;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const std::size_t mid = values.size() / 2;
+    return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const char* loader = std::getenv("WINELOADER");
+    if (argc < 3 || !loader) {
+        std::fputs("usage: WINELOADER=… wine_startup_bench RUNS NAME=PROGRAM.exe [NAME=PROGRAM.exe ...]\n", stderr);
+        return 2;
+    }
+    const int runs = std::atoi(argv[1]);
+    std::vector<Program> programs;
+    for (int i = 2; i < argc; ++i) {
+        const std::string argument = argv[i];
+        const auto equals = argument.find('=');
+        if (equals == std::string::npos) {
+            std::fprintf(stderr, "not NAME=PROGRAM: %s\n", argv[i]);
+            return 2;
+        }
+        programs.push_back({argument.substr(0, equals), argument.substr(equals + 1), {}, {}});
+    }
+
+    // Two unrecorded rounds warm the file cache and Wine's own.
+    constexpr int warmup = 2;
+    for (int round = 0; round < warmup + runs; ++round) {
+        for (Program& program : programs) {
+            double paintMs = 0, peakMiB = 0;
+            if (!runOnce(loader, program, paintMs, peakMiB))
+                return 1;
+            if (round >= warmup) {
+                program.paintMs.push_back(paintMs);
+                program.peakMiB.push_back(peakMiB);
+            }
+        }
+    }
+
+    std::printf("%d alternating runs each\n", runs);
+    std::printf("%-10s %28s %24s\n", "", "first paint ms: median (min-max)", "peak RSS MiB: median");
+    for (const Program& program : programs) {
+        const auto [least, most] = std::minmax_element(program.paintMs.begin(), program.paintMs.end());
+        std::printf("%-10s %14.2f (%.2f-%.2f) %24.2f\n", program.name.c_str(), median(program.paintMs), *least, *most,
+                    median(program.peakMiB));
+    }
+    const Program& first = programs.front();
+    for (std::size_t i = 1; i < programs.size(); ++i) {
+        std::printf("%s/%s: first paint %.3f, peak memory %.3f\n", first.name.c_str(), programs[i].name.c_str(),
+                    median(first.paintMs) / median(programs[i].paintMs),
+                    median(first.peakMiB) / median(programs[i].peakMiB));
+    }
+    return 0;
+}

@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Configures and builds a release tree in OUT and makes the Debian package
+# there. The same commit gives the same bytes, whenever and wherever built.
+#
+#   build-deb.sh OUT
+set -euo pipefail
+[ $# -eq 1 ] || { echo "usage: $0 OUT" >&2; exit 2; }
+src=$(cd "$(dirname "$0")/.." && pwd)
+out=$1
+
+# CPack stamps every member of the archive with this time.
+. "$src/packaging/source-date-epoch.sh"
+# The modes of the directories the install creates follow the umask.
+umask 022
+
+cmake -S "$src" -B "$out" -DCMAKE_BUILD_TYPE=Release -DTALVEX_BUILD_TESTS=OFF >/dev/null
+cmake --build "$out" -j "$(nproc 2>/dev/null || echo 2)" >/dev/null
+rm -f "$out"/talvex_*.deb
+cpack --config "$out/CPackConfig.cmake" -B "$out" >/dev/null

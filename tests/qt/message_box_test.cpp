@@ -1,0 +1,116 @@
+#include "QtScenario.h"
+
+#include "vcl/Dialogs.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QScreen>
+
+namespace {
+
+// Dark pixels of an image: the ink of black text on a light ground.
+int inkOf(const QImage& image)
+{
+    int ink = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            ink += qGray(image.pixel(x, y)) < 128;
+    }
+    return ink;
+}
+
+// The ink a text has when drawn on one line with room to spare.
+int inkOfText(const QString& text, const QFont& font)
+{
+    const QFontMetrics metrics(font);
+    QImage image(metrics.horizontalAdvance(text) + 20, metrics.height() + 10, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(10, 5 + metrics.ascent(), text);
+    painter.end();
+    return inkOf(image);
+}
+
+QLabel* textLabel(QMessageBox& box)
+{
+    for (QLabel* label : box.findChildren<QLabel*>()) {
+        if (label->text() == box.text())
+            return label;
+    }
+    return nullptr;
+}
+
+class MessageBoxes : public Scenario {
+protected:
+    void SetUp() override
+    {
+        Scenario::SetUp();
+        ui.click(*form->Button2);
+        ui.type(field(1), "3145728");
+        ui.type(field(3), "3");
+    }
+};
+
+TEST_F(MessageBoxes, ShowTheirTextAsItIs)
+{
+    // Markup pasted into a field comes back in the error report as typed,
+    // and ShowMessage draws no markup either.
+    const auto check = [&](const std::function<void()>& action, const QString& expected) {
+        QString shown;
+        Qt::TextFormat format = Qt::AutoText;
+        ASSERT_TRUE(withOpenBox(action, [&](QMessageBox& box) {
+            format = box.textFormat();
+            if (QLabel* label = textLabel(box))
+                shown = label->text();
+        }));
+        EXPECT_EQ(format, Qt::PlainText);
+        EXPECT_EQ(shown, expected);
+    };
+    for (const QString& pasted : {QString("<b>3072</b>"), QString("<img src=\"x.png\">&amp;")}) {
+        SCOPED_TRACE(pasted.toStdString());
+        form->Edit3->SetText(AnsiString());
+        ui.paste(*form->Edit3, pasted.toStdString());
+        check([&] { ui.click(*form->Button1); }, "'" + pasted + "' is not a valid integer value.");
+    }
+    check([] { ShowMessage(u8"<i>Заполни</i> все поля"); }, qs(u8"<i>Заполни</i> все поля"));
+}
+
+TEST_F(MessageBoxes, LongTextsAreShownWholeWithinTheScreen)
+{
+    const std::string digits120(120, '7');
+    const std::string digits40000(40000, '8');
+    for (const std::string& pasted : {digits120, digits40000}) {
+        SCOPED_TRACE(pasted.size());
+        form->Edit3->SetText(AnsiString());
+        ui.paste(*form->Edit3, pasted);
+        ASSERT_TRUE(withOpenBox([&] { ui.click(*form->Button1); }, [&](QMessageBox& box) {
+            QLabel* label = textLabel(box);
+            ASSERT_NE(label, nullptr);
+            ASSERT_TRUE(label->text().remove(QChar(0x200B)).endsWith(qs(u8"' is not a valid integer value.")));
+            // Every glyph is drawn: the label holds all the ink the text has.
+            const int whole = inkOfText(label->text(), label->font());
+            EXPECT_GE(inkOf(label->grab().toImage()), whole * 95 / 100) << "the text is cut off";
+            EXPECT_TRUE(box.screen()->availableGeometry().contains(box.frameGeometry()))
+                << "the box is larger than the screen";
+        }));
+    }
+}
+
+TEST_F(MessageBoxes, AreWideEnoughForTheirCaption)
+{
+    // Room for the caption in a bold title font half as large again as the
+    // text's, beside the window menu and up to three title-bar buttons.
+    int width = 0, room = 0;
+    ASSERT_TRUE(withOpenBox([] { ShowMessage(u8"1"); }, [&](QMessageBox& box) {
+        QFont title = box.font();
+        title.setBold(true);
+        title.setPointSizeF(title.pointSizeF() * 1.5);
+        width = box.width();
+        room = QFontMetrics(title).horizontalAdvance(box.windowTitle()) + 4 * 32;
+    }));
+    EXPECT_GE(width, room);
+}
+
+} // namespace
