@@ -55,7 +55,7 @@ make_prefix() {
     "$WINESERVER" -w
     # Debian's Wine does not look where fonts-wine puts Tahoma, Marlett and
     # MS Sans Serif; the message boxes and caption buttons need them.
-    cp /usr/share/wine/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
+    cp /usr/share/wine/fonts/*.ttf /usr/share/wine/fonts/*.fon "$WINEPREFIX/drive_c/windows/Fonts/"
     local reg=$prefix/settings.reg
     # Arial and Times New Roman as their metric-compatible Liberation faces;
     # unmanaged windows: without a window manager, managed ones wait for it

@@ -273,17 +273,64 @@ public:
 
     void paste(TControl& control, std::string_view text) override
     {
+        setClipboardText(text);
+        press(control, Key::Insert, Shift);
+    }
+
+    void select(TControl& control, int start, int length) override
+    {
+        focus(control);
+        SendMessageW(HandleOf(control), EM_SETSEL, static_cast<WPARAM>(start), start + length);
+        pump();
+    }
+
+    void setClipboardText(std::string_view text) override
+    {
         const std::wstring characters = wide(text);
         const std::size_t bytes = (characters.size() + 1) * sizeof(wchar_t);
         HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
         std::memcpy(GlobalLock(memory), characters.c_str(), bytes);
         GlobalUnlock(memory);
-        if (!OpenClipboard(HandleOf(control)))
+        if (!OpenClipboard(nullptr))
             throw std::runtime_error("the clipboard cannot be opened");
         EmptyClipboard();
         SetClipboardData(CF_UNICODETEXT, memory);
         CloseClipboard();
-        press(control, Key::Insert, Shift);
+    }
+
+    std::string clipboardText() override
+    {
+        if (!OpenClipboard(nullptr))
+            throw std::runtime_error("the clipboard cannot be opened");
+        std::wstring characters;
+        if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+            characters = static_cast<const wchar_t*>(GlobalLock(data));
+            GlobalUnlock(data);
+        }
+        CloseClipboard();
+        return utf8(characters);
+    }
+
+    std::string selectedText(const TControl& control) override
+    {
+        DWORD start = 0, end = 0;
+        HWND window = HandleOf(control);
+        SendMessageW(window, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+        return utf8(vcl::win32::WindowText(window).substr(start, end - start));
+    }
+
+    int caretPosition(const TControl& control) override
+    {
+        // The caret is where the system draws it: the end of the selection
+        // that moved last.
+        HWND window = HandleOf(control);
+        DWORD start = 0, end = 0;
+        SendMessageW(window, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+        POINT caret;
+        if (start == end || GetFocus() != window || !GetCaretPos(&caret))
+            return static_cast<int>(end);
+        const auto found = SendMessageW(window, EM_CHARFROMPOS, 0, MAKELPARAM(caret.x, caret.y));
+        return LOWORD(found) <= start ? static_cast<int>(start) : static_cast<int>(end);
     }
 
     std::string text(const TControl& control) override { return windowText(HandleOf(control)); }
