@@ -86,6 +86,19 @@ public:
                                Qt::WindowCloseButtonHint)
     {
     }
+
+protected:
+    void changeEvent(QEvent* event) override
+    {
+        QWidget::changeEvent(event);
+        // A fixed dialog frame is never maximised, whatever a compositor's
+        // own title bar offers: the window stays as designed.
+        static constexpr Qt::WindowStates refused = Qt::WindowMaximized | Qt::WindowFullScreen;
+        if (event->type() == QEvent::WindowStateChange && (windowState() & refused)) {
+            QMetaObject::invokeMethod(
+                this, [this] { setWindowState(windowState() & ~refused); }, Qt::QueuedConnection);
+        }
+    }
 };
 
 class QtFormPeer : public WidgetPeer<FormPeer> {
@@ -183,7 +196,7 @@ QString breakableAnywhere(const QString& text, const QFont& font, int widest)
 class MessageBox : public QMessageBox {
 public:
     MessageBox(Icon icon, const QString& title, const QString& text)
-        : QMessageBox(icon, title, QString(), Ok, QApplication::activeWindow())
+        : QMessageBox(icon, title, QString(), Ok, owner())
     {
         setTextFormat(Qt::PlainText);
         // Below the narrowest width Qt gives a box's text.
@@ -212,6 +225,19 @@ protected:
     }
 
 private:
+    // The window the box belongs to: the active one, or where no window is
+    // active yet the program's shown window.
+    static QWidget* owner()
+    {
+        if (QWidget* active = QApplication::activeWindow())
+            return active;
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (dynamic_cast<Form*>(window) && window->isVisible())
+                return window;
+        }
+        return nullptr;
+    }
+
     void fitCaption()
     {
         // Title bars draw bold, often larger, beside a menu and three buttons.
