@@ -274,7 +274,21 @@ void StartWindowSystem()
         return;
     // The program takes no arguments; the window system gets none either.
     static int argc = 1;
-    static char* argv[] = {programName, nullptr};
+    static char platformOption[] = "-platform";
+    static char xcb[] = "xcb";
+    static char* argv[] = {programName, nullptr, nullptr, nullptr};
+    argc = 1;
+    // On a Wayland desktop Qt draws the title bar itself, with minimise and
+    // maximise buttons whatever the window asks for (and GNOME ends a
+    // program whose fixed window is maximised). The desktop's X server
+    // frames the window as designed and lets the program centre its boxes,
+    // so the window goes there unless the platform was chosen.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qgetenv("XDG_SESSION_TYPE") == "wayland" &&
+        !qEnvironmentVariableIsEmpty("DISPLAY")) {
+        argv[1] = platformOption;
+        argv[2] = xcb;
+        argc = 3;
+    }
 
     const QtMessageHandler previous = qInstallMessageHandler(startupMessageHandler);
     application = std::make_unique<QApplication>(argc, argv);
