@@ -19,7 +19,9 @@ QT_QPA_PLATFORM=offscreen "$b/startup_bench" "$runs" "${drivers[@]}"
 echo
 if command -v xvfb-run >/dev/null && command -v dbus-run-session >/dev/null; then
     # Without a session bus Qt would spend milliseconds trying to start one.
-    QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1024x768x24" \
+    # -noreset: a desktop's X server does not reset each time its last
+    # client leaves, so neither does this one.
+    QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1024x768x24 -noreset" \
         dbus-run-session -- "$b/startup_bench" "$runs" "${drivers[@]}"
 else
     echo "xcb: skipped (needs xvfb and dbus-run-session)"

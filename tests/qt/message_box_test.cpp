@@ -1,6 +1,7 @@
 #include "QtScenario.h"
 
 #include "vcl/Dialogs.h"
+#include "vcl/qt/QtText.h"
 
 #include <QImage>
 #include <QPainter>
@@ -55,7 +56,7 @@ protected:
 
 TEST_F(MessageBoxes, ShowTheirTextAsItIs)
 {
-    // Markup pasted into a field comes back in the error report as typed,
+    // Markup in a field (a pupil can only paste it) comes back in the error report as typed,
     // and ShowMessage draws no markup either.
     const auto check = [&](const std::function<void()>& action, const QString& expected) {
         QString shown;
@@ -70,8 +71,7 @@ TEST_F(MessageBoxes, ShowTheirTextAsItIs)
     };
     for (const QString& pasted : {QString("<b>3072</b>"), QString("<img src=\"x.png\">&amp;")}) {
         SCOPED_TRACE(pasted.toStdString());
-        form->Edit3->SetText(AnsiString());
-        ui.paste(*form->Edit3, pasted.toStdString());
+        form->Edit3->SetText(FromQString(pasted));
         check([&] { ui.click(*form->Button1); }, "'" + pasted + "' is not a valid integer value.");
     }
     check([] { ShowMessage(u8"<i>Заполни</i> все поля"); }, qs(u8"<i>Заполни</i> все поля"));
@@ -83,8 +83,7 @@ TEST_F(MessageBoxes, LongTextsAreShownWholeWithinTheScreen)
     const std::string digits40000(40000, '8');
     for (const std::string& pasted : {digits120, digits40000}) {
         SCOPED_TRACE(pasted.size());
-        form->Edit3->SetText(AnsiString());
-        ui.paste(*form->Edit3, pasted);
+        form->Edit3->SetText(AnsiString::FromBytes(pasted));
         ASSERT_TRUE(withOpenBox([&] { ui.click(*form->Button1); }, [&](QMessageBox& box) {
             QLabel* label = textLabel(box);
             ASSERT_NE(label, nullptr);

@@ -98,6 +98,12 @@ public:
 
     void AdjustSize()
     {
+        // An empty label draws nothing: measuring it would load its font
+        // (the grade's large serif face among them) only to start up slower.
+        if (text().isEmpty()) {
+            resize(wordWrap() ? width() : 0, height());
+            return;
+        }
         if (wordWrap()) {
             resize(width(), std::max(heightForWidth(width()), QFontMetrics(font()).height()));
             return;

@@ -86,6 +86,19 @@ public:
                                Qt::WindowCloseButtonHint)
     {
     }
+
+protected:
+    void changeEvent(QEvent* event) override
+    {
+        QWidget::changeEvent(event);
+        // A fixed dialog frame is never maximised, whatever a compositor's
+        // own title bar offers: the window stays as designed.
+        static constexpr Qt::WindowStates refused = Qt::WindowMaximized | Qt::WindowFullScreen;
+        if (event->type() == QEvent::WindowStateChange && (windowState() & refused)) {
+            QMetaObject::invokeMethod(
+                this, [this] { setWindowState(windowState() & ~refused); }, Qt::QueuedConnection);
+        }
+    }
 };
 
 class QtFormPeer : public WidgetPeer<FormPeer> {
@@ -172,7 +185,7 @@ QString breakableAnywhere(const QString& text, const QFont& font, int widest)
 class MessageBox : public QMessageBox {
 public:
     MessageBox(Icon icon, const QString& title, const QString& text)
-        : QMessageBox(icon, title, QString(), Ok, QApplication::activeWindow())
+        : QMessageBox(icon, title, QString(), Ok, owner())
     {
         setTextFormat(Qt::PlainText);
         // Below the narrowest width Qt gives a box's text.
@@ -201,6 +214,19 @@ protected:
     }
 
 private:
+    // The window the box belongs to: the active one, or where no window is
+    // active yet the program's shown window.
+    static QWidget* owner()
+    {
+        if (QWidget* active = QApplication::activeWindow())
+            return active;
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (dynamic_cast<Form*>(window) && window->isVisible())
+                return window;
+        }
+        return nullptr;
+    }
+
     void fitCaption()
     {
         // Title bars draw bold, often larger, beside a menu and three buttons.
@@ -237,7 +263,21 @@ void StartWindowSystem()
         return;
     // The program takes no arguments; the window system gets none either.
     static int argc = 1;
-    static char* argv[] = {programName, nullptr};
+    static char platformOption[] = "-platform";
+    static char xcb[] = "xcb";
+    static char* argv[] = {programName, nullptr, nullptr, nullptr};
+    argc = 1;
+    // On a Wayland desktop Qt draws the title bar itself, with minimise and
+    // maximise buttons whatever the window asks for (and GNOME ends a
+    // program whose fixed window is maximised). The desktop's X server
+    // frames the window as designed and lets the program centre its boxes,
+    // so the window goes there unless the platform was chosen.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qgetenv("XDG_SESSION_TYPE") == "wayland" &&
+        !qEnvironmentVariableIsEmpty("DISPLAY")) {
+        argv[1] = platformOption;
+        argv[2] = xcb;
+        argc = 3;
+    }
 
     const QtMessageHandler previous = qInstallMessageHandler(startupMessageHandler);
     application = std::make_unique<QApplication>(argc, argv);
