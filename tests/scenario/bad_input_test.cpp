@@ -29,9 +29,10 @@ protected:
 
 TEST_F(BadInput, PastedTextsAreReportedOrReadAsNumbers)
 {
-    const std::string megabyteOfDigits(1 << 20, '7');
+    // Longer than a Windows edit box takes unless told otherwise.
+    const std::string digits(40000, '7');
     const Pasted cases[] = {
-        {megabyteOfDigits, true},
+        {digits, true},
         {u8s(u8"три\t\x01тысячи"), true},
         {"30720000000000000000", true},
         {" 3072", true},
@@ -66,6 +67,21 @@ TEST_F(BadInput, PastedTextsAreReportedOrReadAsNumbers)
             form->Button2->SetVisible(false);
         }
     }
+}
+
+// A megabyte is pasted and reported at once, in a box that shows its start
+// and its end.
+TEST_F(BadInput, AMegabytePastedIsReportedShortened)
+{
+    const std::string megabyte(1 << 20, '7');
+    replace(field(2), megabyte);
+    ASSERT_EQ(text(field(2)).size(), megabyte.size()) << "the field cut the pasted text";
+    const std::optional<Box> box = ui.expectBox([&] { ui.click(*form->Button1); });
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->icon, Box::Icon::Error);
+    EXPECT_TRUE(box->text.starts_with("'" + megabyte.substr(0, 100)));
+    EXPECT_TRUE(box->text.ends_with(megabyte.substr(0, 100) + "' is not a valid integer value."));
+    EXPECT_LE(box->text.size(), 600u);
 }
 
 TEST_F(BadInput, RepeatedChecksAfterAFailureCountNothing)

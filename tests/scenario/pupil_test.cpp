@@ -6,6 +6,14 @@ using driver::Box;
 using driver::Key;
 
 // The answers to draws 9, 0, 4, 7, one row per question, bits first.
+// The one button of a message box: "OK", or the Cyrillic "ОК" of a Russian
+// Windows' own boxes.
+void expectOnlyOk(const Box& box)
+{
+    ASSERT_EQ(box.buttons.size(), 1u);
+    EXPECT_TRUE(box.buttons[0] == "OK" || box.buttons[0] == u8s(u8"ОК")) << box.buttons[0];
+}
+
 const char* rightAnswers[4][4] = {
     {"83886080", "10485760", "10240", "10"},
     {"8388608", "1048576", "1024", "1"},
@@ -98,7 +106,7 @@ TEST_F(Scenario, EmptyFieldsAreRefusedInAMessageBox)
     EXPECT_EQ(box->title, u8s(u8"Тальвекс"));
     EXPECT_EQ(box->text, u8s(u8"Заполни все поля"));
     EXPECT_EQ(box->icon, Box::Icon::None);
-    EXPECT_EQ(box->buttons, std::vector<std::string>{"OK"});
+    expectOnlyOk(*box);
 
     EXPECT_EQ(text(field(0)), "25165824");
     EXPECT_EQ(text(field(1)), "0");
@@ -131,7 +139,7 @@ TEST_F(Scenario, AFractionIsReportedAndCountsNothing)
         EXPECT_EQ(box->title, u8s(u8"Тальвекс"));
         EXPECT_EQ(box->text, "'3,5' is not a valid integer value.");
         EXPECT_EQ(box->icon, Box::Icon::Error);
-        EXPECT_EQ(box->buttons, std::vector<std::string>{"OK"});
+        expectOnlyOk(*box);
         EXPECT_EQ(text(unitLabel(2)), u8s(u8"килобайт")) << "the right answer leaked";
         EXPECT_EQ(text(*form->Label10), "");
         EXPECT_TRUE(ui.visible(*form->Button1));

@@ -381,8 +381,27 @@ public:
                 logical.lfWeight >= FW_BOLD, vcl::win32::PeerOf(control).TextColor()};
     }
 
-    // Windows draws every designed face as itself.
-    std::string faceFor(const std::string& designed) override { return designed; }
+    // The face Windows' font mapper gives a designed one with Cyrillic: the
+    // face itself where it has Cyrillic, as Arial and Times New Roman do;
+    // a bitmap face such as MS Sans Serif is made per code page, and where
+    // its Cyrillic version is missing (a Western Windows) another face.
+    std::string faceFor(const std::string& designed) override
+    {
+        LOGFONTW logical{};
+        logical.lfHeight = -11;
+        logical.lfCharSet = RUSSIAN_CHARSET;
+        const std::u16string name = AnsiString::FromUtf8(designed).ToUtf16();
+        std::copy_n(name.begin(), std::min<std::size_t>(name.size(), LF_FACESIZE - 1), logical.lfFaceName);
+        HFONT font = CreateFontIndirectW(&logical);
+        HDC dc = GetDC(nullptr);
+        HGDIOBJ old = SelectObject(dc, font);
+        wchar_t face[LF_FACESIZE] = {};
+        GetTextFaceW(dc, LF_FACESIZE, face);
+        SelectObject(dc, old);
+        ReleaseDC(nullptr, dc);
+        DeleteObject(font);
+        return utf8(face);
+    }
 
     std::string windowTitle(const TForm& form) override { return windowText(HandleOf(form)); }
 
