@@ -16,6 +16,7 @@
 #include <QScreen>
 #include <QWindow>
 #include <cstdio>
+#include <filesystem>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -34,15 +35,46 @@ std::unique_ptr<QApplication> application;
 // cannot open a display, one plain line says so instead of a toolkit abort.
 std::vector<std::pair<QtMsgType, std::string>> heldBack;
 
+// How to start this very program again: by its name where the search path
+// finds it (an installed program), else by its path from here (a build
+// tree).
+std::string commandForThisProgram()
+{
+    std::error_code failed;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", failed);
+    if (failed)
+        return programName;
+    const std::string path = qEnvironmentVariable("PATH").toStdString();
+    for (std::size_t start = 0; start <= path.size();) {
+        const std::size_t end = std::min(path.find(':', start), path.size());
+        const std::filesystem::path candidate = std::filesystem::path(path.substr(start, end - start)) / programName;
+        if (std::filesystem::equivalent(candidate, self, failed))
+            return programName;
+        start = end + 1;
+    }
+    const std::filesystem::path relative = self.lexically_relative(std::filesystem::current_path(failed));
+    if (relative.empty() || *relative.begin() == "..")
+        return self.string();
+    return relative.has_parent_path() ? relative.string() : "./" + relative.string();
+}
+
 void startupMessageHandler(QtMsgType type, const QMessageLogContext&, const QString& message)
 {
     if (type == QtFatalMsg) {
-        const bool noDisplay = std::any_of(heldBack.begin(), heldBack.end(), [](const auto& held) {
-            return held.second.find("connect to display") != std::string::npos;
-        });
-        if (noDisplay || (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")))
+        const auto said = [](const char* words) {
+            return std::any_of(heldBack.begin(), heldBack.end(),
+                               [words](const auto& held) { return held.second.find(words) != std::string::npos; });
+        };
+        const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+        if (said("Could not find the Qt platform plugin"))
+            std::fprintf(stderr, "%s: the window system \"%s\" is not installed%s\n", programName,
+                         platform.isEmpty() ? "xcb" : platform.constData(),
+                         platform.startsWith("wayland") ? " (Debian package qt6-wayland)" : "");
+        else if (said("connect to display") ||
+                 (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")))
             std::fprintf(stderr, "%s: cannot open a display to show the window; start it from a desktop session, "
-                                 "or without one under a virtual display: xvfb-run %s\n", programName, programName);
+                                 "or without one under a virtual display: xvfb-run -a %s\n",
+                         programName, commandForThisProgram().c_str());
         else
             std::fprintf(stderr, "%s: the window system could not start: %s\n", programName,
                          message.section('\n', 0, 0).toLocal8Bit().constData());
