@@ -74,11 +74,6 @@ public:
     }
 };
 
-class Form;
-
-// The main window is a frame to a screen reader, as every program's is.
-QAccessibleInterface* accessibleFor(const QString&, QObject* object);
-
 class Form : public QWidget {
 public:
     Form()
@@ -250,6 +245,7 @@ private:
     }
 };
 
+// The main window is a frame to a screen reader, as every program's is.
 QAccessibleInterface* accessibleFor(const QString&, QObject* object)
 {
     if (object == qApp)
