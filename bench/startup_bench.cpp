@@ -3,11 +3,18 @@
 // resident memory. Prints medians and the ratios of the first driver to the
 // others, all measured in this one run.
 //
-//   startup_bench RUNS NAME=DRIVER [NAME=DRIVER ...]
+//   startup_bench [--cold FILES] RUNS NAME=DRIVER [NAME=DRIVER ...]
 //
-// The drivers print the CLOCK_MONOTONIC moment of their first paint.
+// The drivers print the CLOCK_MONOTONIC moment of their first paint. With
+// --cold, the files listed in FILES (one path a line: the drivers' own
+// libraries and fonts) are dropped from the page cache before every start,
+// as after a reboot; nothing else is, and pages that running programs have
+// mapped stay, which the output counts.
 
+#include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,6 +22,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -85,6 +93,38 @@ bool runOnce(const Driver& driver, double& paintMs, double& peakMiB)
     return true;
 }
 
+struct Residency {
+    long resident = 0, pages = 0;
+};
+
+// Drops each file's pages from the page cache and counts those that stay.
+Residency evict(const std::vector<std::string>& files)
+{
+    Residency left;
+    const long pageSize = sysconf(_SC_PAGESIZE);
+    for (const std::string& path : files) {
+        const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat info {};
+        if (fstat(fd, &info) == 0 && info.st_size > 0) {
+            posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+            void* map = mmap(nullptr, static_cast<std::size_t>(info.st_size), PROT_READ, MAP_SHARED, fd, 0);
+            if (map != MAP_FAILED) {
+                const std::size_t pages = (static_cast<std::size_t>(info.st_size) + pageSize - 1) / pageSize;
+                std::vector<unsigned char> inCore(pages);
+                if (mincore(map, static_cast<std::size_t>(info.st_size), inCore.data()) == 0) {
+                    left.pages += static_cast<long>(pages);
+                    left.resident += std::count_if(inCore.begin(), inCore.end(), [](unsigned char c) { return c & 1; });
+                }
+                munmap(map, static_cast<std::size_t>(info.st_size));
+            }
+        }
+        close(fd);
+    }
+    return left;
+}
+
 double median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
@@ -96,13 +136,23 @@ double median(std::vector<double> values)
 
 int main(int argc, char** argv)
 {
-    if (argc < 3) {
-        std::fputs("usage: startup_bench RUNS NAME=DRIVER [NAME=DRIVER ...]\n", stderr);
+    std::vector<std::string> coldFiles;
+    int first = 1;
+    if (argc > 2 && std::string(argv[1]) == "--cold") {
+        std::ifstream list(argv[2]);
+        for (std::string path; std::getline(list, path);) {
+            if (!path.empty())
+                coldFiles.push_back(path);
+        }
+        first = 3;
+    }
+    if (argc < first + 2) {
+        std::fputs("usage: startup_bench [--cold FILES] RUNS NAME=DRIVER [NAME=DRIVER ...]\n", stderr);
         return 2;
     }
-    const int runs = std::atoi(argv[1]);
+    const int runs = std::atoi(argv[first]);
     std::vector<Driver> drivers;
-    for (int i = 2; i < argc; ++i) {
+    for (int i = first + 1; i < argc; ++i) {
         const std::string argument = argv[i];
         const auto equals = argument.find('=');
         if (equals == std::string::npos) {
@@ -114,9 +164,15 @@ int main(int argc, char** argv)
 
     // Two unrecorded rounds warm the file cache and fontconfig's caches.
     constexpr int warmup = 2;
+    Residency leftCached;
     for (int round = 0; round < warmup + runs; ++round) {
         for (Driver& driver : drivers) {
             double paintMs = 0, peakMiB = 0;
+            if (!coldFiles.empty()) {
+                const Residency left = evict(coldFiles);
+                leftCached.resident += left.resident;
+                leftCached.pages += left.pages;
+            }
             if (!runOnce(driver, paintMs, peakMiB))
                 return 1;
             if (round >= warmup) {
@@ -127,18 +183,23 @@ int main(int argc, char** argv)
     }
 
     const char* platform = std::getenv("QT_QPA_PLATFORM");
-    std::printf("platform %s, %d alternating runs each\n", platform ? platform : "(default)", runs);
+    std::printf("platform %s, %d alternating runs each%s\n", platform ? platform : "(default)", runs,
+                coldFiles.empty() ? "" : ", cold: the drivers' files dropped from the page cache before each");
+    if (!coldFiles.empty()) {
+        std::printf("%zu files; after dropping, %.1f %% of their pages stayed cached (mapped by running programs)\n",
+                    coldFiles.size(), leftCached.pages ? 100.0 * leftCached.resident / leftCached.pages : 0.0);
+    }
     std::printf("%-10s %28s %24s\n", "", "first paint ms: median (min-max)", "peak RSS MiB: median");
     for (const Driver& driver : drivers) {
         const auto [least, most] = std::minmax_element(driver.paintMs.begin(), driver.paintMs.end());
         std::printf("%-10s %14.2f (%.2f-%.2f) %24.2f\n", driver.name.c_str(), median(driver.paintMs), *least, *most,
                     median(driver.peakMiB));
     }
-    const Driver& first = drivers.front();
+    const Driver& measured = drivers.front();
     for (std::size_t i = 1; i < drivers.size(); ++i) {
-        std::printf("%s/%s: first paint %.3f, peak memory %.3f\n", first.name.c_str(), drivers[i].name.c_str(),
-                    median(first.paintMs) / median(drivers[i].paintMs),
-                    median(first.peakMiB) / median(drivers[i].peakMiB));
+        std::printf("%s/%s: first paint %.3f, peak memory %.3f\n", measured.name.c_str(), drivers[i].name.c_str(),
+                    median(measured.paintMs) / median(drivers[i].paintMs),
+                    median(measured.peakMiB) / median(drivers[i].peakMiB));
     }
     return 0;
 }

@@ -29,6 +29,9 @@ void report(const char* moment)
 }
 
 class FirstShow : public QObject {
+public:
+    using QObject::QObject;
+
 protected:
     bool eventFilter(QObject* object, QEvent* event) override
     {
@@ -54,7 +57,7 @@ void started()
 {
     report("window system started");
     std::fflush(stdout);
-    qApp->installEventFilter(new FirstShow);
+    qApp->installEventFilter(new FirstShow(qApp));
 }
 
 } // namespace

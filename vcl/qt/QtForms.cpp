@@ -106,11 +106,6 @@ public:
     }
 };
 
-class Form;
-
-// The main window is a frame to a screen reader, as every program's is.
-QAccessibleInterface* accessibleFor(const QString&, QObject* object);
-
 class Form : public QWidget {
 public:
     Form()
@@ -271,6 +266,7 @@ private:
     }
 };
 
+// The main window is a frame to a screen reader, as every program's is.
 QAccessibleInterface* accessibleFor(const QString&, QObject* object)
 {
     if (object == qApp)
