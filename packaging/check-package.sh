@@ -35,7 +35,9 @@ done
 for path in "${expected[@]}"; do
     grep -qxF "$path" "$work/contents" || { echo "missing from the package: $path"; exit 1; }
 done
-dpkg-deb --field "$deb" Depends | grep -q fonts-liberation2 || { echo "Depends lacks fonts-liberation2"; exit 1; }
+for needed in fonts-liberation2 qt6-translations-l10n; do
+    dpkg-deb --field "$deb" Depends | grep -q "$needed" || { echo "Depends lacks $needed"; exit 1; }
+done
 dpkg-deb --field "$deb" Depends | grep -q libqt6widgets6 || { echo "Depends lacks the Qt libraries"; exit 1; }
 
 # Errors and warnings fail; lintian refuses to run as root without being told.
