@@ -15,17 +15,9 @@ test_packages=(libgtest-dev desktop-file-utils appstream lintian dpkg-dev file x
 headless_packages=(xvfb xauth)
 
 # What the Windows builds and their tests under Wine need. wine32 is an
-# i386 package: add_i386_architecture first.
+# i386 package: Debian's i386 architecture is added for it.
 windows_packages=(g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix wine64 wine32:i386 fonts-wine
                   fonts-liberation2 msitools wixl faketime zip unzip icoutils librsvg2-bin xvfb xauth locales)
-add_i386_architecture() {
-    dpkg --print-foreign-architectures | grep -qx i386 && return 0
-    echo "Adding Debian's i386 architecture (for wine32)" >&2
-    local sudo=()
-    [ "$(id -u)" -eq 0 ] || sudo=(sudo)
-    "${sudo[@]}" dpkg --add-architecture i386
-    "${sudo[@]}" apt-get update -qq
-}
 
 jobs=$(nproc 2>/dev/null || echo 2)
 apt_log=build/apt.log
@@ -60,6 +52,11 @@ install_needed() {
     [ ${#missing[@]} -eq 0 ] && return 0
 
     local as_root="apt-get update && apt-get install -y --no-install-recommends ${missing[*]}"
+    local add_i386=false
+    if [[ " ${missing[*]} " == *":i386 "* ]] && ! dpkg --print-foreign-architectures | grep -qx i386; then
+        add_i386=true
+        as_root="dpkg --add-architecture i386 && $as_root"
+    fi
     local sudo=()
     if [ "${TALVEX_NO_INSTALL:-}" = 1 ]; then
         echo "$0: ${#missing[@]} Debian packages are missing (TALVEX_NO_INSTALL=1, not installing); as root run: $as_root" >&2
@@ -80,6 +77,11 @@ install_needed() {
     [ ${#sudo[@]} -eq 0 ] || [ "${sudo[*]}" = "sudo -n" ] || echo "sudo may ask for your password." >&2
     mkdir -p "$(dirname "$apt_log")"
     : >"$apt_log"
+    if $add_i386; then
+        echo "  dpkg --add-architecture i386 (Debian's 32-bit packages, for wine32)" >&2
+        "${sudo[@]}" dpkg --add-architecture i386 >>"$apt_log" 2>&1 ||
+            { echo "$0: adding the i386 architecture failed; see $apt_log" >&2; exit 1; }
+    fi
     echo "  apt-get update (log: $apt_log)" >&2
     "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update >>"$apt_log" 2>&1 ||
         { echo "$0: apt-get update failed; see $apt_log" >&2; exit 1; }

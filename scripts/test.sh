@@ -10,6 +10,7 @@ cd "$(dirname "$0")/.."
 . scripts/setup.sh
 need_packages "to build" "${build_packages[@]}"
 need_packages "to test" "${test_packages[@]}"
+need_packages "to build and test for Windows" "${windows_packages[@]}"
 install_needed
 
 export QT_QPA_PLATFORM=offscreen

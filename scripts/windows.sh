@@ -7,8 +7,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/setup.sh
-add_i386_architecture
-install_packages "${windows_packages[@]}"
+need_packages "to build and test for Windows" "${windows_packages[@]}"
+install_needed
 
 test=false
 [ "${1:-}" = --test ] && test=true
