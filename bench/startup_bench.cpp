@@ -11,19 +11,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
+#include "StartupBench.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <string>
-#include <vector>
 
 namespace {
 
-struct Driver {
-    std::string name, path;
-    std::vector<double> paintMs, peakMiB;
-};
+using bench::Program;
 
 long long monotonicNs()
 {
@@ -46,7 +43,7 @@ bool readAll(int fd, std::string& out)
 }
 
 // One start of a driver: milliseconds to first paint and peak MiB, or false.
-bool runOnce(const Driver& driver, double& paintMs, double& peakMiB)
+bool runOnce(const Program& driver, double& paintMs, double& peakMiB)
 {
     int startPipe[2], outputPipe[2];
     if (pipe(startPipe) != 0 || pipe(outputPipe) != 0)
@@ -85,13 +82,6 @@ bool runOnce(const Driver& driver, double& paintMs, double& peakMiB)
     return true;
 }
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const std::size_t mid = values.size() / 2;
-    return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -101,44 +91,14 @@ int main(int argc, char** argv)
         return 2;
     }
     const int runs = std::atoi(argv[1]);
-    std::vector<Driver> drivers;
-    for (int i = 2; i < argc; ++i) {
-        const std::string argument = argv[i];
-        const auto equals = argument.find('=');
-        if (equals == std::string::npos) {
-            std::fprintf(stderr, "not NAME=DRIVER: %s\n", argv[i]);
-            return 2;
-        }
-        drivers.push_back({argument.substr(0, equals), argument.substr(equals + 1), {}, {}});
-    }
-
-    // Two unrecorded rounds warm the file cache and fontconfig's caches.
-    constexpr int warmup = 2;
-    for (int round = 0; round < warmup + runs; ++round) {
-        for (Driver& driver : drivers) {
-            double paintMs = 0, peakMiB = 0;
-            if (!runOnce(driver, paintMs, peakMiB))
-                return 1;
-            if (round >= warmup) {
-                driver.paintMs.push_back(paintMs);
-                driver.peakMiB.push_back(peakMiB);
-            }
-        }
-    }
+    std::vector<Program> drivers;
+    if (!bench::ParsePrograms(argc, argv, 2, drivers))
+        return 2;
+    if (!bench::MeasureAlternating(drivers, runs, runOnce))
+        return 1;
 
     const char* platform = std::getenv("QT_QPA_PLATFORM");
     std::printf("platform %s, %d alternating runs each\n", platform ? platform : "(default)", runs);
-    std::printf("%-10s %28s %24s\n", "", "first paint ms: median (min-max)", "peak RSS MiB: median");
-    for (const Driver& driver : drivers) {
-        const auto [least, most] = std::minmax_element(driver.paintMs.begin(), driver.paintMs.end());
-        std::printf("%-10s %14.2f (%.2f-%.2f) %24.2f\n", driver.name.c_str(), median(driver.paintMs), *least, *most,
-                    median(driver.peakMiB));
-    }
-    const Driver& first = drivers.front();
-    for (std::size_t i = 1; i < drivers.size(); ++i) {
-        std::printf("%s/%s: first paint %.3f, peak memory %.3f\n", first.name.c_str(), drivers[i].name.c_str(),
-                    median(first.paintMs) / median(drivers[i].paintMs),
-                    median(first.peakMiB) / median(drivers[i].peakMiB));
-    }
+    bench::PrintReport(drivers);
     return 0;
 }
