@@ -18,20 +18,18 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "StartupBench.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
 #include <string>
-#include <vector>
 
 namespace {
 
-struct Driver {
-    std::string name, path;
-    std::vector<double> paintMs, peakMiB;
-};
+using bench::Program;
 
 long long monotonicNs()
 {
@@ -54,7 +52,7 @@ bool readAll(int fd, std::string& out)
 }
 
 // One start of a driver: milliseconds to first paint and peak MiB, or false.
-bool runOnce(const Driver& driver, double& paintMs, double& peakMiB)
+bool runOnce(const Program& driver, double& paintMs, double& peakMiB)
 {
     int startPipe[2], outputPipe[2];
     if (pipe(startPipe) != 0 || pipe(outputPipe) != 0)
@@ -125,13 +123,6 @@ Residency evict(const std::vector<std::string>& files)
     return left;
 }
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const std::size_t mid = values.size() / 2;
-    return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -151,36 +142,20 @@ int main(int argc, char** argv)
         return 2;
     }
     const int runs = std::atoi(argv[first]);
-    std::vector<Driver> drivers;
-    for (int i = first + 1; i < argc; ++i) {
-        const std::string argument = argv[i];
-        const auto equals = argument.find('=');
-        if (equals == std::string::npos) {
-            std::fprintf(stderr, "not NAME=DRIVER: %s\n", argv[i]);
-            return 2;
-        }
-        drivers.push_back({argument.substr(0, equals), argument.substr(equals + 1), {}, {}});
-    }
-
-    // Two unrecorded rounds warm the file cache and fontconfig's caches.
-    constexpr int warmup = 2;
+    std::vector<Program> drivers;
+    if (!bench::ParsePrograms(argc, argv, first + 1, drivers))
+        return 2;
     Residency leftCached;
-    for (int round = 0; round < warmup + runs; ++round) {
-        for (Driver& driver : drivers) {
-            double paintMs = 0, peakMiB = 0;
-            if (!coldFiles.empty()) {
-                const Residency left = evict(coldFiles);
-                leftCached.resident += left.resident;
-                leftCached.pages += left.pages;
-            }
-            if (!runOnce(driver, paintMs, peakMiB))
-                return 1;
-            if (round >= warmup) {
-                driver.paintMs.push_back(paintMs);
-                driver.peakMiB.push_back(peakMiB);
-            }
+    const auto run = [&](const Program& driver, double& paintMs, double& peakMiB) {
+        if (!coldFiles.empty()) {
+            const Residency left = evict(coldFiles);
+            leftCached.resident += left.resident;
+            leftCached.pages += left.pages;
         }
-    }
+        return runOnce(driver, paintMs, peakMiB);
+    };
+    if (!bench::MeasureAlternating(drivers, runs, run))
+        return 1;
 
     const char* platform = std::getenv("QT_QPA_PLATFORM");
     std::printf("platform %s, %d alternating runs each%s\n", platform ? platform : "(default)", runs,
@@ -189,17 +164,6 @@ int main(int argc, char** argv)
         std::printf("%zu files; after dropping, %.1f %% of their pages stayed cached (mapped by running programs)\n",
                     coldFiles.size(), leftCached.pages ? 100.0 * leftCached.resident / leftCached.pages : 0.0);
     }
-    std::printf("%-10s %28s %24s\n", "", "first paint ms: median (min-max)", "peak RSS MiB: median");
-    for (const Driver& driver : drivers) {
-        const auto [least, most] = std::minmax_element(driver.paintMs.begin(), driver.paintMs.end());
-        std::printf("%-10s %14.2f (%.2f-%.2f) %24.2f\n", driver.name.c_str(), median(driver.paintMs), *least, *most,
-                    median(driver.peakMiB));
-    }
-    const Driver& measured = drivers.front();
-    for (std::size_t i = 1; i < drivers.size(); ++i) {
-        std::printf("%s/%s: first paint %.3f, peak memory %.3f\n", measured.name.c_str(), drivers[i].name.c_str(),
-                    median(measured.paintMs) / median(drivers[i].paintMs),
-                    median(measured.peakMiB) / median(drivers[i].peakMiB));
-    }
+    bench::PrintReport(drivers);
     return 0;
 }

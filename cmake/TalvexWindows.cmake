@@ -64,13 +64,6 @@ function(talvex_add_windows_resources target)
     add_dependencies(${target} windows_icon)
 endfunction()
 
-# The empty window: the start-up benchmark's floor, and the stand-in the
-# packages carry until the real program builds here.
-add_executable(empty_window ${PROJECT_SOURCE_DIR}/bench/win32/empty_window.cpp)
-talvex_windows_gui(empty_window)
-talvex_add_windows_resources(empty_window DESCRIPTION "Пустое окно")
-target_link_libraries(empty_window PRIVATE user32 gdi32 talvex_compile_options)
-
 # Waits for a program's window: the package test's eye on the screen.
 add_executable(wait_window ${TALVEX_WINDOWS_DIR}/wait_window.cpp)
 target_link_options(wait_window PRIVATE -municode)

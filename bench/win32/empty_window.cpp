@@ -1,7 +1,8 @@
 // The Win32 floor: an empty window of the program's client size, built and
 // linked as the program is. With --first-paint it prints the moment of its
-// first paint (Unix time in nanoseconds, the clock Wine's system time is)
-// on standard output and ends at once: tearing down is not starting up.
+// first paint and ends (FirstPaint.h).
+
+#include "FirstPaint.h"
 
 #include <windows.h>
 
@@ -11,31 +12,6 @@ namespace {
 
 bool reportFirstPaint = false;
 
-using PreciseTime = void(WINAPI*)(LPFILETIME);
-
-void printNow()
-{
-    // Windows 8 has the precise clock; Windows 7 the coarse one.
-    const auto precise = reinterpret_cast<PreciseTime>(
-        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "GetSystemTimePreciseAsFileTime")));
-    FILETIME now{};
-    if (precise)
-        precise(&now);
-    else
-        GetSystemTimeAsFileTime(&now);
-    const ULONGLONG ticks = (static_cast<ULONGLONG>(now.dwHighDateTime) << 32) | now.dwLowDateTime;
-    constexpr ULONGLONG unixEpoch = 116444736000000000ULL; // 1970-01-01 in 100 ns since 1601
-    // Digits by hand: msvcrt's printf predates %llu.
-    char line[32];
-    char* end = line + sizeof line;
-    char* digit = end;
-    *--digit = '\n';
-    for (ULONGLONG ns = (ticks - unixEpoch) * 100; ns || digit == end - 1; ns /= 10)
-        *--digit = static_cast<char>('0' + ns % 10);
-    DWORD written = 0;
-    WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), digit, static_cast<DWORD>(end - digit), &written, nullptr);
-}
-
 LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
@@ -43,11 +19,8 @@ LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
         PAINTSTRUCT paint;
         BeginPaint(window, &paint);
         EndPaint(window, &paint);
-        if (reportFirstPaint) {
-            GdiFlush();
-            printNow();
-            ExitProcess(0);
-        }
+        if (reportFirstPaint)
+            bench::EndAtFirstPaint();
         return 0;
     }
     case WM_DESTROY:

@@ -13,19 +13,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
+#include "../StartupBench.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <string>
-#include <vector>
 
 namespace {
 
-struct Program {
-    std::string name, path;
-    std::vector<double> paintMs, peakMiB;
-};
+using bench::Program;
 
 long long realtimeNs()
 {
@@ -67,13 +64,6 @@ bool runOnce(const char* loader, const Program& program, double& paintMs, double
     return true;
 }
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const std::size_t mid = values.size() / 2;
-    return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -85,42 +75,15 @@ int main(int argc, char** argv)
     }
     const int runs = std::atoi(argv[1]);
     std::vector<Program> programs;
-    for (int i = 2; i < argc; ++i) {
-        const std::string argument = argv[i];
-        const auto equals = argument.find('=');
-        if (equals == std::string::npos) {
-            std::fprintf(stderr, "not NAME=PROGRAM: %s\n", argv[i]);
-            return 2;
-        }
-        programs.push_back({argument.substr(0, equals), argument.substr(equals + 1), {}, {}});
-    }
-
-    // Two unrecorded rounds warm the file cache and Wine's own.
-    constexpr int warmup = 2;
-    for (int round = 0; round < warmup + runs; ++round) {
-        for (Program& program : programs) {
-            double paintMs = 0, peakMiB = 0;
-            if (!runOnce(loader, program, paintMs, peakMiB))
-                return 1;
-            if (round >= warmup) {
-                program.paintMs.push_back(paintMs);
-                program.peakMiB.push_back(peakMiB);
-            }
-        }
-    }
+    if (!bench::ParsePrograms(argc, argv, 2, programs))
+        return 2;
+    const auto start = [loader](const Program& program, double& paintMs, double& peakMiB) {
+        return runOnce(loader, program, paintMs, peakMiB);
+    };
+    if (!bench::MeasureAlternating(programs, runs, start))
+        return 1;
 
     std::printf("%d alternating runs each\n", runs);
-    std::printf("%-10s %28s %24s\n", "", "first paint ms: median (min-max)", "peak RSS MiB: median");
-    for (const Program& program : programs) {
-        const auto [least, most] = std::minmax_element(program.paintMs.begin(), program.paintMs.end());
-        std::printf("%-10s %14.2f (%.2f-%.2f) %24.2f\n", program.name.c_str(), median(program.paintMs), *least, *most,
-                    median(program.peakMiB));
-    }
-    const Program& first = programs.front();
-    for (std::size_t i = 1; i < programs.size(); ++i) {
-        std::printf("%s/%s: first paint %.3f, peak memory %.3f\n", first.name.c_str(), programs[i].name.c_str(),
-                    median(first.paintMs) / median(programs[i].paintMs),
-                    median(first.peakMiB) / median(programs[i].peakMiB));
-    }
+    bench::PrintReport(programs);
     return 0;
 }

@@ -1,11 +1,11 @@
 # The Windows packages, one architecture per build tree: an MSI for schools
 # (per-machine, Start menu, Add/Remove Programs, major upgrades) and a
-# portable .zip, with a test that installs, starts and removes the MSI
-# under Wine.
-set(TALVEX_WINDOWS_PACKAGE_TARGET empty_window CACHE STRING
-    "Target whose program the Windows packages carry as talvex.exe")
-set(TALVEX_WINDOWS_PACKAGE_WINDOW_CLASS TalvexEmptyWindow CACHE STRING
-    "Window class of the packaged program's main window, which the package test waits for")
+# portable .zip, with tests that install, upgrade, start and remove the MSI
+# under Wine and that build the packages twice.
+# What the packages carry as talvex.exe, and its main window as the package
+# test sees it: the form's window class and designed client size.
+set(TALVEX_WINDOWS_PACKAGE_TARGET talvex)
+set(TALVEX_WINDOWS_PACKAGE_WINDOW TalvexForm 649x466)
 
 find_program(WIXL wixl REQUIRED)
 find_program(MSIBUILD msibuild REQUIRED)
@@ -33,32 +33,54 @@ set(packages_dir ${PROJECT_BINARY_DIR}/packages)
 set(package_name talvex-${PROJECT_VERSION}-${TALVEX_WINDOWS_ARCH})
 set(TALVEX_MSI ${packages_dir}/${package_name}.msi)
 set(TALVEX_ZIP ${packages_dir}/${package_name}.zip)
-# Shipped without symbols; the build tree keeps them.
-set(packaged_program ${packages_dir}/talvex.exe)
-add_custom_command(OUTPUT ${packaged_program}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${packages_dir}
-    COMMAND ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${TALVEX_SOURCE_DATE_EPOCH}
-            ${CMAKE_STRIP} -o ${packaged_program} $<TARGET_FILE:${TALVEX_WINDOWS_PACKAGE_TARGET}>
-    DEPENDS ${TALVEX_WINDOWS_PACKAGE_TARGET} VERBATIM)
+set(package_script ${TALVEX_WINDOWS_DIR}/build-packages.cmake)
+# Everything but the version and where the packages go.
+set(package_arguments -DARCH=${msi_arch} -DPROGRAM=$<TARGET_FILE:${TALVEX_WINDOWS_PACKAGE_TARGET}>
+    -DSTRIP=${CMAKE_STRIP} -DICON=${TALVEX_WINDOWS_ICON} -DSOURCE=${TALVEX_WINDOWS_DIR}/talvex.wxs
+    -DEPOCH=${TALVEX_SOURCE_DATE_EPOCH})
+set(package_inputs ${TALVEX_WINDOWS_PACKAGE_TARGET} ${TALVEX_WINDOWS_ICON} ${TALVEX_WINDOWS_DIR}/talvex.wxs
+    ${package_script})
 add_custom_command(OUTPUT ${TALVEX_MSI} ${TALVEX_ZIP}
-    COMMAND ${CMAKE_COMMAND} -DARCH=${msi_arch} -DVERSION=${PROJECT_VERSION} -DPROGRAM=${packaged_program}
-            -DICON=${TALVEX_WINDOWS_ICON} -DSOURCE=${TALVEX_WINDOWS_DIR}/talvex.wxs
-            -DMSI=${TALVEX_MSI} -DZIP=${TALVEX_ZIP} -DEPOCH=${TALVEX_SOURCE_DATE_EPOCH}
-            -P ${TALVEX_WINDOWS_DIR}/build-packages.cmake
-    DEPENDS ${packaged_program} ${TALVEX_WINDOWS_ICON} ${TALVEX_WINDOWS_DIR}/talvex.wxs
-            ${TALVEX_WINDOWS_DIR}/build-packages.cmake
-    VERBATIM)
+    COMMAND ${CMAKE_COMMAND} ${package_arguments} -DVERSION=${PROJECT_VERSION} -DNAME=${package_name}
+            -DOUT=${packages_dir} -P ${package_script}
+    DEPENDS ${package_inputs} VERBATIM)
 add_custom_target(windows_packages ALL DEPENDS ${TALVEX_MSI} ${TALVEX_ZIP})
 
 if(TALVEX_BUILD_TESTS)
+    set(package_test ${TALVEX_WINDOWS_DIR}/check-msi.sh ${TALVEX_WINE_RUN})
+    set(package_test_window $<TARGET_FILE:wait_window> ${TALVEX_WINDOWS_PACKAGE_WINDOW})
     # Installs, starts and removes the MSI in a copy of the prefix, once in
     # each code page Wine takes from the locale.
     foreach(locale C.UTF-8 ru_RU.UTF-8)
         add_test(NAME msi_install_${locale}
-                 COMMAND ${TALVEX_WINDOWS_DIR}/check-msi.sh ${TALVEX_WINE_RUN} ${TALVEX_MSI}
-                         $<TARGET_FILE:wait_window> ${TALVEX_WINDOWS_PACKAGE_WINDOW_CLASS}
-                         ${PROJECT_BINARY_DIR}/msi-test-${locale})
+                 COMMAND ${package_test} ${TALVEX_MSI} ${package_test_window} ${PROJECT_BINARY_DIR}/msi-test-${locale})
         set_tests_properties(msi_install_${locale} PROPERTIES
             FIXTURES_REQUIRED wine TIMEOUT 300 ENVIRONMENT "TALVEX_WINE_LOCALE=${locale}")
     endforeach()
+
+    # The next version, for the upgrade test only: the same program and
+    # upgrade code, a new product code.
+    math(EXPR next_patch "${PROJECT_VERSION_PATCH} + 1")
+    set(next_version ${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.${next_patch})
+    set(next_name talvex-${next_version}-${TALVEX_WINDOWS_ARCH})
+    set(next_dir ${PROJECT_BINARY_DIR}/upgrade-test)
+    set(next_msi ${next_dir}/${next_name}.msi)
+    add_custom_command(OUTPUT ${next_msi} ${next_dir}/${next_name}.zip
+        COMMAND ${CMAKE_COMMAND} ${package_arguments} -DVERSION=${next_version} -DNAME=${next_name}
+                -DOUT=${next_dir} -P ${package_script}
+        DEPENDS ${package_inputs} VERBATIM)
+    add_custom_target(windows_upgrade_test_package ALL DEPENDS ${next_msi})
+    add_test(NAME msi_upgrade
+             COMMAND ${package_test} ${TALVEX_MSI} ${package_test_window} ${PROJECT_BINARY_DIR}/msi-test-upgrade
+                     ${next_msi})
+    set_tests_properties(msi_upgrade PROPERTIES FIXTURES_REQUIRED wine TIMEOUT 300)
+
+    # Two package builds from the program as built give the same bytes.
+    # The program's own build is reproducible too (no link time, see the
+    # toolchain files), so it is not built twice here.
+    add_test(NAME windows_packages_are_reproducible
+             COMMAND ${PROJECT_SOURCE_DIR}/packaging/check-reproducible.sh ${PROJECT_BINARY_DIR}/reproducible
+                     "talvex-*" ${CMAKE_COMMAND} ${package_arguments} -DVERSION=${PROJECT_VERSION}
+                     -DNAME=${package_name} -P ${package_script} --)
+    set_tests_properties(windows_packages_are_reproducible PROPERTIES TIMEOUT 300)
 endif()

@@ -1,25 +1,40 @@
-# Builds one architecture's MSI (wixl, msitools) and portable .zip:
-#   cmake -DARCH=x86|x64 -DVERSION=… -DPROGRAM=….exe -DICON=….ico -DSOURCE=talvex.wxs
-#         -DMSI=….msi -DZIP=….zip -DEPOCH=… -P build-packages.cmake
+# Builds one architecture's MSI (wixl, msitools) and portable .zip,
+# OUT/NAME.msi and OUT/NAME.zip, from the program as built:
+#   cmake -DARCH=x86|x64 -DVERSION=… -DPROGRAM=….exe -DSTRIP=…-strip -DICON=….ico
+#         -DSOURCE=talvex.wxs -DNAME=… -DEPOCH=… -P build-packages.cmake [-- OUT]
+# OUT is given either as -DOUT=… or after "--" (check-reproducible.sh's way).
 # Byte for byte reproducible: the same input and EPOCH give the same files.
+math(EXPR last "${CMAKE_ARGC} - 1")
+foreach(i RANGE ${last})
+    if(CMAKE_ARGV${i} STREQUAL "--" AND i LESS last)
+        math(EXPR next "${i} + 1")
+        set(OUT ${CMAKE_ARGV${next}})
+    endif()
+endforeach()
+set(MSI ${OUT}/${NAME}.msi)
+set(ZIP ${OUT}/${NAME}.zip)
+
+# wixl finds sources relative to the .wxs only: it all goes into one folder,
+# with fixed times (the cabinet keeps the file's).
+set(stage ${OUT}/stage-${ARCH})
+file(REMOVE_RECURSE ${stage})
+file(MAKE_DIRECTORY ${stage}/Talvex)
+# Shipped without symbols; the build tree keeps them.
+execute_process(COMMAND ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${EPOCH}
+                        ${STRIP} -o ${stage}/Talvex/talvex.exe ${PROGRAM}
+                COMMAND_ERROR_IS_FATAL ANY)
+
 # The codes are name-based UUIDs: the product code changes with the
 # version and architecture (each version a new product, as major upgrades
 # want), the package code with the bytes of the program too, the component
 # codes stay for the product's life.
+file(SHA256 ${stage}/Talvex/talvex.exe program_hash)
 set(namespace 5a0d4f5e-3b1c-5f0e-9a51-7d1b2e6c8a40)
-file(SHA256 ${PROGRAM} program_hash)
 string(UUID product_code NAMESPACE ${namespace} NAME "product ${ARCH} ${VERSION}" TYPE SHA1 UPPER)
 string(UUID package_code NAMESPACE ${namespace} NAME "package ${ARCH} ${VERSION} ${program_hash}" TYPE SHA1 UPPER)
 string(UUID program_component NAMESPACE ${namespace} NAME "component ${ARCH} Program" TYPE SHA1 UPPER)
 string(UUID shortcut_component NAMESPACE ${namespace} NAME "component ${ARCH} StartMenuShortcut" TYPE SHA1 UPPER)
 
-# wixl finds sources relative to the .wxs only: it all goes into one folder,
-# with fixed times (the cabinet keeps the file's).
-get_filename_component(out_dir ${MSI} DIRECTORY)
-set(stage ${out_dir}/stage-${ARCH})
-file(REMOVE_RECURSE ${stage})
-file(MAKE_DIRECTORY ${stage}/Talvex)
-file(COPY_FILE ${PROGRAM} ${stage}/Talvex/talvex.exe)
 file(COPY_FILE ${ICON} ${stage}/talvex.ico)
 file(COPY_FILE ${SOURCE} ${stage}/talvex.wxs)
 # Only ASCII comes through wixl; the database's code page is set after it.
