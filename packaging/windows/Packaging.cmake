@@ -54,8 +54,10 @@ if(TALVEX_BUILD_TESTS)
     foreach(locale C.UTF-8 ru_RU.UTF-8)
         add_test(NAME msi_install_${locale}
                  COMMAND ${package_test} ${TALVEX_MSI} ${package_test_window} ${PROJECT_BINARY_DIR}/msi-test-${locale})
-        set_tests_properties(msi_install_${locale} PROPERTIES
-            FIXTURES_REQUIRED wine TIMEOUT 300 ENVIRONMENT "TALVEX_WINE_LOCALE=${locale}")
+        # The installed program's window must not come up in front of a
+        # window test's typing.
+        set_tests_properties(msi_install_${locale} PROPERTIES FIXTURES_REQUIRED wine TIMEOUT 300
+            RESOURCE_LOCK wine_input ENVIRONMENT "TALVEX_WINE_LOCALE=${locale}")
     endforeach()
 
     # The next version, for the upgrade test only: the same program and
@@ -73,7 +75,7 @@ if(TALVEX_BUILD_TESTS)
     add_test(NAME msi_upgrade
              COMMAND ${package_test} ${TALVEX_MSI} ${package_test_window} ${PROJECT_BINARY_DIR}/msi-test-upgrade
                      ${next_msi})
-    set_tests_properties(msi_upgrade PROPERTIES FIXTURES_REQUIRED wine TIMEOUT 300)
+    set_tests_properties(msi_upgrade PROPERTIES FIXTURES_REQUIRED wine TIMEOUT 300 RESOURCE_LOCK wine_input)
 
     # Two package builds from the program as built give the same bytes.
     # The program's own build is reproducible too (no link time, see the
