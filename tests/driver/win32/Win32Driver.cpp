@@ -288,21 +288,22 @@ public:
     {
         const std::wstring characters = wide(text);
         const std::size_t bytes = (characters.size() + 1) * sizeof(wchar_t);
-        if (!OpenClipboard(nullptr))
-            throw std::runtime_error("the clipboard cannot be opened");
-        EmptyClipboard();
-        // The clipboard owns the memory once it has taken it, not before.
         HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
         void* locked = memory ? GlobalLock(memory) : nullptr;
-        if (locked) {
-            std::memcpy(locked, characters.c_str(), bytes);
-            GlobalUnlock(memory);
+        if (!locked)
+            throw std::runtime_error("no memory for the clipboard's text");
+        std::memcpy(locked, characters.c_str(), bytes);
+        GlobalUnlock(memory);
+        // The clipboard owns the memory once it has taken it, not before.
+        if (!OpenClipboard(nullptr)) {
+            GlobalFree(memory);
+            throw std::runtime_error("the clipboard cannot be opened");
         }
-        const bool taken = locked && SetClipboardData(CF_UNICODETEXT, memory);
+        EmptyClipboard();
+        const bool taken = SetClipboardData(CF_UNICODETEXT, memory) != nullptr;
         CloseClipboard();
         if (!taken) {
-            if (memory)
-                GlobalFree(memory);
+            GlobalFree(memory);
             throw std::runtime_error("the clipboard refused the text");
         }
     }
