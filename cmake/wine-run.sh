@@ -15,6 +15,9 @@
 # TALVEX_WINE_LOCALE (else LC_ALL or LANG) chooses Wine's locale (code page,
 # dialog language); one the system lacks is compiled into the prefix's
 # folder from glibc's sources, and given to the Windows program only.
+# TALVEX_WINE_DPI (e.g. 144) runs the program at that dpi in a copy of the
+# prefix made once for it (PREFIX/dpi-N, on PREFIX's display), so that the
+# tests sharing PREFIX keep 96; --stop ends the copies too.
 set -euo pipefail
 
 arch=$1 prefix=$2
@@ -132,20 +135,52 @@ start_server() {
     "$loader" wineboot >>"$log" 2>&1 </dev/null 9>&-
 }
 
+# DIR becomes a fresh copy of the prefix, made if need be.
+copy_prefix() {
+    make_prefix
+    [ -d "$1/prefix" ] && WINEPREFIX=$1/prefix "$WINESERVER" -k 2>/dev/null || true
+    rm -rf "$1"
+    mkdir -p "$1"
+    cp -a "$WINEPREFIX" "$1/prefix"
+    touch "$1/ready"
+}
+
+# Wine takes the dpi from the user's desktop settings (what winecfg's
+# Graphics tab writes).
+make_dpi_copy() {
+    local copy=$1 dpi=$2
+    [ -e "$copy/dpi-set" ] && return 0
+    copy_prefix "$copy"
+    local reg=$copy/dpi.reg
+    printf '%s\r\n' 'REGEDIT4' '' '[HKEY_CURRENT_USER\Control Panel\Desktop]' \
+        "\"LogPixels\"=dword:$(printf %08x "$dpi")" '' >"$reg"
+    WINEPREFIX=$copy/prefix "$loader" regedit /S "$(winepath_of "$reg")" >>"$log" 2>&1 </dev/null 9>&-
+    WINEPREFIX=$copy/prefix "$WINESERVER" -w 9>&-
+    touch "$copy/dpi-set"
+}
+
+if [ -n "${TALVEX_WINE_DPI:-}" ] && [ "${1:-}" != --stop ]; then
+    case $TALVEX_WINE_DPI in
+        *[!0-9]*) echo "wine-run.sh: TALVEX_WINE_DPI must be a number of dots per inch" >&2; exit 2 ;;
+    esac
+    ensure_display  # the copy's programs show on the prefix's display
+    locked make_dpi_copy "$prefix/dpi-$TALVEX_WINE_DPI" "$TALVEX_WINE_DPI"
+    prefix=$prefix/dpi-$TALVEX_WINE_DPI
+    export WINEPREFIX=$prefix/prefix
+    log=$prefix/wine.log
+fi
+
 case ${1:-} in
     --stop)
+        for copy in "$prefix"/dpi-*/prefix; do
+            [ -d "$copy" ] && WINEPREFIX=$copy "$WINESERVER" -k 2>/dev/null || true
+        done
         [ -d "$WINEPREFIX" ] && "$WINESERVER" -k 2>/dev/null || true
         [ -s "$prefix/xvfb.pid" ] && kill "$(cat "$prefix/xvfb.pid")" 2>/dev/null || true
         rm -f "$prefix/xvfb.pid"
         exit 0 ;;
     --copy-to)
-        locked make_prefix
-        dest=$(realpath -m "$2")
-        [ -d "$dest/prefix" ] && WINEPREFIX=$dest/prefix "$WINESERVER" -k 2>/dev/null || true
-        rm -rf "$dest"
-        mkdir -p "$dest"
-        cp -a "$WINEPREFIX" "$dest/prefix"
-        touch "$dest/ready"
+        locked copy_prefix "$(realpath -m "$2")"
         exit 0 ;;
 esac
 

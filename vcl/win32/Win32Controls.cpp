@@ -33,20 +33,21 @@ NativePeer& PeerOf(const TControl& control) { return dynamic_cast<NativePeer&>(c
 
 namespace {
 
+// The annotation service, from the first field named until the window
+// system stops (COM with it).
+IAccPropServices* accessibleNames = nullptr;
+
 // Screen readers announce a field by the name given here; the system's
 // own guess would be whatever static text precedes it.
 void SetAccessibleName(HWND window, const std::wstring& name)
 {
-    static IAccPropServices* services = [] {
-        IAccPropServices* created = nullptr;
-        if (FAILED(CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER, IID_IAccPropServices,
-                                    reinterpret_cast<void**>(&created))))
-            return static_cast<IAccPropServices*>(nullptr);
-        return created;
-    }();
-    if (services && window)
-        services->SetHwndPropStr(window, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, PROPID_ACC_NAME,
-                                 name.c_str());
+    if (!accessibleNames &&
+        FAILED(CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER, IID_IAccPropServices,
+                                reinterpret_cast<void**>(&accessibleNames))))
+        accessibleNames = nullptr;
+    if (accessibleNames && window)
+        accessibleNames->SetHwndPropStr(window, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, PROPID_ACC_NAME,
+                                        name.c_str());
 }
 
 template <typename Base>
@@ -64,8 +65,12 @@ public:
     ~ChildPeer() override
     {
         form_.Forget(*this);
-        if (hwnd_)
+        // What the derived peer handled has gone already: the control's
+        // last messages go to the control alone.
+        if (hwnd_) {
+            RemoveWindowSubclass(hwnd_, ControlSubclass, 0);
             DestroyWindow(hwnd_);
+        }
         if (font_handle_)
             DeleteObject(font_handle_);
     }
@@ -299,6 +304,13 @@ private:
 Win32FormPeer& formPeer(FormPeer& form) { return dynamic_cast<Win32FormPeer&>(form); }
 
 } // namespace
+
+void StopAccessibleNames()
+{
+    if (accessibleNames)
+        accessibleNames->Release();
+    accessibleNames = nullptr;
+}
 
 } // namespace vcl::win32
 

@@ -23,6 +23,8 @@ constexpr DWORD formExStyle = WS_EX_DLGMODALFRAME | WS_EX_WINDOWEDGE | WS_EX_CON
 HWND applicationWindow = nullptr;
 HICON bigIcon = nullptr;
 HICON smallIcon = nullptr;
+// Whether this thread's COM is ours to end.
+bool comStarted = false;
 // The forms of the program, first created first; the first is the main form.
 std::vector<Win32FormPeer*> forms;
 HWND runningForm = nullptr;
@@ -32,11 +34,17 @@ LRESULT CALLBACK applicationProc(HWND window, UINT message, WPARAM wParam, LPARA
     try {
         // Activated from the taskbar, it hands on to the form, or to the
         // box the form is waiting for.
-        if (message == WM_ACTIVATE && LOWORD(wParam) != WA_INACTIVE && !forms.empty()) {
-            if (HWND form = forms.front()->Handle()) {
-                SetActiveWindow(GetLastActivePopup(form));
-                return 0;
-            }
+        HWND form = forms.empty() ? nullptr : forms.front()->Handle();
+        if (message == WM_ACTIVATE && LOWORD(wParam) != WA_INACTIVE && form) {
+            SetActiveWindow(GetLastActivePopup(form));
+            return 0;
+        }
+        // Closed from its taskbar button, it closes the main form: left to
+        // itself it would destroy the forms it owns, and any box they wait for.
+        if (message == WM_CLOSE) {
+            if (form)
+                PostMessageW(form, WM_CLOSE, 0, 0);
+            return 0;
         }
     } catch (...) {
     }
@@ -47,7 +55,7 @@ HICON loadMainIcon(int systemWidth, int systemHeight)
 {
     return static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), L"MAINICON", IMAGE_ICON,
                                          GetSystemMetrics(systemWidth), GetSystemMetrics(systemHeight),
-                                         LR_DEFAULTCOLOR));
+                                         LR_DEFAULTCOLOR | LR_SHARED));
 }
 
 void registerClass(const wchar_t* name, WNDPROC procedure)
@@ -219,7 +227,10 @@ bool Win32FormPeer::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LR
         result = 0;
         return true;
     case WM_CLOSE:
-        DestroyWindow(hwnd_);
+        // Disabled, it waits for a message box; the handler that showed it
+        // still uses the form once the box is gone.
+        if (IsWindowEnabled(hwnd_))
+            DestroyWindow(hwnd_);
         result = 0;
         return true;
     case WM_DESTROY:
@@ -352,7 +363,7 @@ void StartWindowSystem()
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&controls);
     // For the screen readers' names of the fields.
-    (void)CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    comStarted = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
 
     bigIcon = loadMainIcon(SM_CXICON, SM_CYICON);
     smallIcon = loadMainIcon(SM_CXSMICON, SM_CYSMICON);
@@ -380,7 +391,7 @@ int RunMessageLoop(TForm& mainForm)
 {
     win32::runningForm = win32::HandleOf(mainForm);
     mainForm.Show();
-    MSG message;
+    MSG message{};
     int code = 0;
     while (BOOL got = GetMessageW(&message, nullptr, 0, 0)) {
         if (got == -1)
@@ -399,7 +410,13 @@ void StopWindowSystem()
     if (applicationWindow)
         DestroyWindow(applicationWindow);
     applicationWindow = nullptr;
-    CoUninitialize();
+    // So that the window system can start again in this process.
+    UnregisterClassW(formClass, GetModuleHandleW(nullptr));
+    UnregisterClassW(applicationClass, GetModuleHandleW(nullptr));
+    StopAccessibleNames();
+    if (comStarted)
+        CoUninitialize();
+    comStarted = false;
 }
 
 void ShowMessageBox(const AnsiString& title, const AnsiString& text, MessageKind kind)

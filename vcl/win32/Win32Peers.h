@@ -74,6 +74,8 @@ protected:
 
 // Subclasses a control so that its peer sees its messages first.
 void Subclass(HWND window, NativePeer& peer);
+// Lets go of the service that names the fields for screen readers.
+void StopAccessibleNames();
 
 class Win32FormPeer : public FormPeer, public NativePeer {
 public:

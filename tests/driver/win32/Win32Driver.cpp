@@ -289,13 +289,23 @@ public:
         const std::wstring characters = wide(text);
         const std::size_t bytes = (characters.size() + 1) * sizeof(wchar_t);
         HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
-        std::memcpy(GlobalLock(memory), characters.c_str(), bytes);
+        void* locked = memory ? GlobalLock(memory) : nullptr;
+        if (!locked)
+            throw std::runtime_error("no memory for the clipboard's text");
+        std::memcpy(locked, characters.c_str(), bytes);
         GlobalUnlock(memory);
-        if (!OpenClipboard(nullptr))
+        // The clipboard owns the memory once it has taken it, not before.
+        if (!OpenClipboard(nullptr)) {
+            GlobalFree(memory);
             throw std::runtime_error("the clipboard cannot be opened");
+        }
         EmptyClipboard();
-        SetClipboardData(CF_UNICODETEXT, memory);
+        const bool taken = SetClipboardData(CF_UNICODETEXT, memory) != nullptr;
         CloseClipboard();
+        if (!taken) {
+            GlobalFree(memory);
+            throw std::runtime_error("the clipboard refused the text");
+        }
     }
 
     std::string clipboardText() override
@@ -304,8 +314,10 @@ public:
             throw std::runtime_error("the clipboard cannot be opened");
         std::wstring characters;
         if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
-            characters = static_cast<const wchar_t*>(GlobalLock(data));
-            GlobalUnlock(data);
+            if (const auto* locked = static_cast<const wchar_t*>(GlobalLock(data))) {
+                characters = locked;
+                GlobalUnlock(data);
+            }
         }
         CloseClipboard();
         return utf8(characters);
@@ -419,10 +431,19 @@ public:
         std::optional<Box> result;
         seenBox = &result;
         lookUntil = std::chrono::steady_clock::now() + deadline;
-        const UINT_PTR timer = SetTimer(nullptr, 0, 5, pollForBox);
-        action();
-        KillTimer(nullptr, timer);
-        seenBox = nullptr;
+        // Stopped however the action ends: the poll must not outlive the
+        // result it writes to.
+        {
+            struct Poll {
+                UINT_PTR timer = SetTimer(nullptr, 0, 5, pollForBox);
+                ~Poll()
+                {
+                    KillTimer(nullptr, timer);
+                    seenBox = nullptr;
+                }
+            } poll;
+            action();
+        }
         pump();
         return result;
     }
