@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The toolkit's floor: an empty window of the same size.
 
 #include "FirstPaint.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reference: the same window built directly on Qt widgets, with no
 // component layer and no rules. Same controls, texts, fonts and geometry.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up benchmark: runs each driver many times, in turn, and measures
 // the time from just before exec to its first painted frame, and its peak
 // resident memory. Prints medians and the ratios of the first driver to the

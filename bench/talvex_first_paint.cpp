@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's own start-up, ended at its first painted frame.
 
 #include "FirstPaint.h"

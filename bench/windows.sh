@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Windows start-up benchmark under Wine, both architectures: the sizes of
 # the programs, and the time from exec to the first painted window of the
 # program's own start-up (bench/win32/talvex_first_paint.cpp) against the

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Windows side of the build, cross-compiled with mingw-w64 (one of the
 # toolchain files in this folder) and run under Wine.
 enable_language(C RC)

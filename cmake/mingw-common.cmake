@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Shared by the two mingw-w64 toolchain files, which set
 # CMAKE_SYSTEM_PROCESSOR, TALVEX_MINGW_TRIPLET and TALVEX_WINE_ARCH first.
 set(CMAKE_SYSTEM_NAME Windows)

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs a Windows program under Wine in a prefix of one architecture, the
 # prefix made on first use; CMake's emulator for the cross builds.
 #

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The answer check on any field texts, at any question and tally a test
 // can reach: it never crashes, a completed check adds at most 4, a refused
 // or failed one changes nothing the pupil sees but empty fields, and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CP1251 text to Unicode and back: every byte string survives both round
 // trips, and what leaves for the window system is well-formed Unicode.
 

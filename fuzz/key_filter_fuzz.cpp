@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The key filter lets through nothing but backspace, digits and the comma
 // that a full stop becomes.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // StrToInt against a reference built on std::from_chars with the same
 // rules: an optional '+' or '-', then decimal digits only, within 32 bits.
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Windows programs and packages for both architectures with
 # mingw-w64 (build/win32, build/win64) and, with --test, runs their tests
 # under Wine on a virtual X server.

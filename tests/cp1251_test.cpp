@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "rtl/AnsiString.h"
 
 #include "SystemCp1251.h"

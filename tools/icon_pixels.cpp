@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Build-time helper: turns the PNG pictures of the program's icon into a
 // header of plain ARGB pixels, so the running program shows its icon
 // without loading an image decoder.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saves a picture of the window as a pupil sees it: at start, after the
 // second question is checked (the default), or at the end of a test.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Puts the Windows window into a stage of a test, as a pupil gets there
 // with real input: at start, after the second question is checked (the
 // default), or at the end. Prints where the window stands on the screen

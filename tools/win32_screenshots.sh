@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Photographs the Windows window at the start, middle and end of a test,
 # run under Wine on an X display, into docs/windows-STAGE.png.
 #

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Win32 floor: an empty window of the program's client size, built and
 // linked as the program is. With --first-paint it prints the moment of its
 // first paint and ends (FirstPaint.h).

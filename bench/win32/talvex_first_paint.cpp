@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's own start-up on the Win32 back end, ended at its first
 // painted window: the form and every control on it (FirstPaint.h).
 

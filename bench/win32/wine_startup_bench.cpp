@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up benchmark under Wine: starts each Windows program many times, in
 // turn, through Wine's loader ($WINELOADER, in a prefix whose server already
 // runs), and measures the time from just before exec to its first painted

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Windows packages, one architecture per build tree: an MSI for schools
 # (per-machine, Start menu, Add/Remove Programs, major upgrades) and a
 # portable .zip, with tests that install, upgrade, start and remove the MSI

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds one architecture's MSI (wixl, msitools) and portable .zip,
 # OUT/NAME.msi and OUT/NAME.zip, from the program as built:
 #   cmake -DARCH=x86|x64 -DVERSION=… -DPROGRAM=….exe -DSTRIP=…-strip -DICON=….ico

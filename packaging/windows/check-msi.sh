@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the MSI in a fresh copy of the Wine prefix as a school's
 # administrator would (msiexec /qn), checks what it put where, starts the
 # installed program until its window shows, removes the package and checks

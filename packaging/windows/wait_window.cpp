@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Waits until a top-level window of a class shows, or a deadline passes:
 //   wait_window CLASS [SECONDS]   (default 30)
 // Prints the window's title and client size; exit status 0 when it showed.

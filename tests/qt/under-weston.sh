@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs a command as the client of a headless Weston of its own, on Qt's
 # Wayland platform:   under-weston.sh COMMAND [ARGUMENTS...]
 set -eu

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Starts the program where no window can be shown and checks the one line
 # it prints: the command to run it from here, or the window system missing.
 #   without-a-display.sh PROGRAM

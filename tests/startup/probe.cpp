@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Linked into the program's own main block (Project_talvex.cpp) to watch its
 // start-up from inside: when the window system starts and when the main
 // window is first shown, it prints what the program has set up by then,

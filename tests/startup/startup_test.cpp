@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's own start-up, run as the pupil starts it: the probe linked
 // into its main block reports what was set up when the window system
 // started and when the window was first shown.

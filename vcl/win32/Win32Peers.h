@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The Win32 back end's side of the layer: a native window (EDIT, BUTTON,

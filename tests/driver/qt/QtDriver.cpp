@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window tests' hands and eyes on Qt: real key and mouse events sent
 // through QTest, and the widgets read back.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window tests' hands and eyes on Windows: real mouse and keyboard
 // input through SendInput, handled by the program's own message loop, and
 // the native controls read back.

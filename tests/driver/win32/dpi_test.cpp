@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window at the dpi the harness sets (TALVEX_WINE_DPI): the shared
 // scenarios read it back in designed pixels, so what they cannot see, the
 // screen pixels themselves, is checked here.
