@@ -6,6 +6,7 @@
 #include "scenario/Scenario.h"
 
 #include "vcl/qt/QtPeers.h"
+#include "driver/qt/QtOpenBox.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -27,30 +28,3 @@ Widget* qt(const TControl& control)
     return qobject_cast<Widget*>(vcl::qt::WidgetOf(control));
 }
 
-// Runs an action that opens a message box, hands the open box to `inspect`
-// and presses its OK. False when no box opened before the deadline.
-template <typename Action, typename Inspect>
-bool withOpenBox(Action&& action, Inspect&& inspect, int deadlineMs = 5000)
-{
-    bool seen = false;
-    QElapsedTimer clock;
-    clock.start();
-    QTimer poll;
-    poll.setInterval(5);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box) {
-            if (clock.elapsed() > deadlineMs)
-                poll.stop();
-            return;
-        }
-        poll.stop();
-        seen = true;
-        inspect(*box);
-        box->button(QMessageBox::Ok)->click();
-    });
-    poll.start();
-    action();
-    poll.stop();
-    return seen;
-}

@@ -5,6 +5,7 @@
 #include "driver/Driver.h"
 
 #include "vcl/qt/QtPeers.h"
+#include "driver/qt/QtOpenBox.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -195,34 +196,20 @@ public:
         // A box is modal: it runs its own loop inside the action, and the
         // poll runs there, until it finds the box or the deadline passes.
         std::optional<Box> seen;
-        QElapsedTimer clock;
-        clock.start();
-        QTimer poll;
-        poll.setInterval(5);
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box) {
-                if (clock.elapsed() > deadline.count())
-                    poll.stop();
-                return;
-            }
-            poll.stop();
+        withOpenBox(action, [&](QMessageBox& box) {
             Box found;
-            found.title = utf8(box->windowTitle());
+            found.title = utf8(box.windowTitle());
             // As the pupil reads it: without the zero-width spaces that let a
             // long word break.
-            found.text = utf8(box->text().remove(QChar(0x200B)));
-            found.icon = box->icon() == QMessageBox::NoIcon     ? Box::Icon::None
-                         : box->icon() == QMessageBox::Critical ? Box::Icon::Error
-                                                                : Box::Icon::Other;
-            for (QAbstractButton* button : box->buttons())
+            found.text = utf8(box.text().remove(QChar(0x200B)));
+            found.icon = box.icon() == QMessageBox::NoIcon     ? Box::Icon::None
+                         : box.icon() == QMessageBox::Critical ? Box::Icon::Error
+                                                               : Box::Icon::Other;
+            for (QAbstractButton* button : box.buttons())
                 found.buttons.push_back(utf8(button->text().remove('&')));
             seen = found;
-            QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
-        });
-        poll.start();
-        action();
-        poll.stop();
+        }, static_cast<int>(deadline.count()));
+        QApplication::processEvents();
         QApplication::processEvents();
         return seen;
     }

@@ -42,6 +42,18 @@ std::wstring wide(std::string_view text)
 
 std::string windowText(HWND window) { return utf8(vcl::win32::WindowText(window)); }
 
+// The face the font mapper chose for a font.
+std::string chosenFace(HFONT font)
+{
+    HDC dc = GetDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, font);
+    wchar_t face[LF_FACESIZE] = {};
+    GetTextFaceW(dc, LF_FACESIZE, face);
+    SelectObject(dc, old);
+    ReleaseDC(nullptr, dc);
+    return utf8(face);
+}
+
 std::wstring className(HWND window)
 {
     wchar_t name[64] = {};
@@ -382,15 +394,8 @@ public:
         const auto handle = reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0));
         LOGFONTW logical{};
         GetObjectW(handle, sizeof logical, &logical);
-        // The face the font mapper chose for the one asked for.
-        HDC dc = GetDC(window);
-        HGDIOBJ old = SelectObject(dc, handle);
-        wchar_t face[LF_FACESIZE] = {};
-        GetTextFaceW(dc, LF_FACESIZE, face);
-        SelectObject(dc, old);
-        ReleaseDC(window, dc);
         const int height = logical.lfHeight < 0 ? -logical.lfHeight : logical.lfHeight;
-        return {utf8(face), vcl::win32::Unscaled(height, dpiOf(control)), logical.lfItalic != 0,
+        return {chosenFace(handle), vcl::win32::Unscaled(height, dpiOf(control)), logical.lfItalic != 0,
                 logical.lfWeight >= FW_BOLD, vcl::win32::PeerOf(control).TextColor()};
     }
 
@@ -406,14 +411,9 @@ public:
         const std::u16string name = AnsiString::FromUtf8(designed).ToUtf16();
         std::copy_n(name.begin(), std::min<std::size_t>(name.size(), LF_FACESIZE - 1), logical.lfFaceName);
         HFONT font = CreateFontIndirectW(&logical);
-        HDC dc = GetDC(nullptr);
-        HGDIOBJ old = SelectObject(dc, font);
-        wchar_t face[LF_FACESIZE] = {};
-        GetTextFaceW(dc, LF_FACESIZE, face);
-        SelectObject(dc, old);
-        ReleaseDC(nullptr, dc);
+        const std::string face = chosenFace(font);
         DeleteObject(font);
-        return utf8(face);
+        return face;
     }
 
     std::string windowTitle(const TForm& form) override { return windowText(HandleOf(form)); }
