@@ -11,7 +11,6 @@ TControl::TControl(TForm* parent) : parent_(parent)
 }
 
 void TControl::SetBounds(int left, int top, int width, int height) { Peer().SetBounds({left, top, width, height}); }
-TRect TControl::BoundsRect() const { return Peer().Bounds(); }
 
 void TControl::SetVisible(bool visible)
 {

@@ -39,9 +39,6 @@ public:
     TForm* Parent() const { return parent_; }
 
     void SetBounds(int left, int top, int width, int height);
-    // Where the control stands now, in designed pixels; a label that sizes
-    // itself to its caption reports its new size.
-    TRect BoundsRect() const;
 
     bool Visible() const { return visible_; }
     void SetVisible(bool visible);

@@ -41,13 +41,6 @@ void TForm::SetColor(TColor color)
 }
 
 void TForm::Show() { peer_->Show(); }
-void TForm::Close() { peer_->Close(); }
-
-TControl* TForm::ActiveControl() const
-{
-    const auto found = std::find_if(controls_.begin(), controls_.end(), [](TControl* c) { return c->Focused(); });
-    return found == controls_.end() ? nullptr : *found;
-}
 
 void TForm::Insert(TControl* control) { controls_.push_back(control); }
 

@@ -27,11 +27,9 @@ public:
     void SetColor(TColor color);
 
     void Show();
-    void Close();
 
     // In the order they were created.
     const std::vector<TControl*>& Controls() const { return controls_; }
-    TControl* ActiveControl() const;
 
     vcl::ControlPeer& Peer() const override;
     vcl::FormPeer& FormPeer() const { return *peer_; }

@@ -8,7 +8,6 @@
 // Colours as 0x00BBGGRR; the system colours carry 0xFF in the top byte.
 using TColor = std::uint32_t;
 constexpr TColor clBlack = 0x000000;
-constexpr TColor clWhite = 0xFFFFFF;
 constexpr TColor clNavy = 0x800000;
 constexpr TColor clTeal = 0x808000;
 constexpr TColor clRed = 0x0000FF;

@@ -18,7 +18,6 @@ public:
     virtual ~ControlPeer() = default;
     // In designed pixels; the back end scales them to the screen.
     virtual void SetBounds(const TRect& bounds) = 0;
-    virtual TRect Bounds() const = 0;
     virtual void SetVisible(bool visible) = 0;
     virtual void SetEnabled(bool enabled) = 0;
     virtual void SetFont(const TFont& font) = 0;
@@ -55,7 +54,6 @@ public:
     // The Tab stops, first to last.
     virtual void SetTabOrder(const std::vector<ControlPeer*>& chain) = 0;
     virtual void Show() = 0;
-    virtual void Close() = 0;
 };
 
 std::unique_ptr<FormPeer> CreateFormPeer(TForm& form);

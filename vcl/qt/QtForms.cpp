@@ -158,7 +158,6 @@ public:
         keepOnScreen();
         Widget()->show();
     }
-    void Close() override { Widget()->close(); }
 
 private:
     // The window opens where it was designed if the whole of it fits in the

@@ -38,11 +38,6 @@ public:
     QWidget* Widget() const { return widget_; }
 
     void SetBounds(const TRect& r) override { widget_->setGeometry(r.Left, r.Top, r.Width, r.Height); }
-    TRect Bounds() const override
-    {
-        const QRect r = widget_->geometry();
-        return {r.x(), r.y(), r.width(), r.height()};
-    }
     void SetVisible(bool visible) override { widget_->setVisible(visible); }
     void SetEnabled(bool enabled) override { widget_->setEnabled(enabled); }
     void SetFont(const TFont& font) override

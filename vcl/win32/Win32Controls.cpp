@@ -81,7 +81,6 @@ public:
         bounds_ = bounds;
         Place();
     }
-    TRect Bounds() const override { return bounds_; }
     void SetVisible(bool visible) override { ShowWindow(hwnd_, visible ? SW_SHOWNA : SW_HIDE); }
     void SetEnabled(bool enabled) override { EnableWindow(hwnd_, enabled); }
     void SetFont(const TFont& font) override

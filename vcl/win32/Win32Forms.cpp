@@ -255,7 +255,6 @@ void Win32FormPeer::Forget(NativePeer& child)
 }
 
 void Win32FormPeer::SetBounds(const TRect& bounds) { SetClientBounds(bounds); }
-TRect Win32FormPeer::Bounds() const { return client_; }
 void Win32FormPeer::SetVisible(bool visible)
 {
     if (visible)
@@ -335,7 +334,6 @@ void Win32FormPeer::Show()
     SetForegroundWindow(hwnd_);
 }
 
-void Win32FormPeer::Close() { PostMessageW(hwnd_, WM_CLOSE, 0, 0); }
 
 void ProcessMessage(MSG& message)
 {

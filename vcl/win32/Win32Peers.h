@@ -84,7 +84,6 @@ public:
     ~Win32FormPeer() override;
 
     void SetBounds(const TRect& bounds) override;
-    TRect Bounds() const override;
     void SetVisible(bool visible) override;
     void SetEnabled(bool enabled) override;
     void SetFont(const TFont& font) override;
@@ -96,7 +95,6 @@ public:
     void SetColor(TColor color) override;
     void SetTabOrder(const std::vector<ControlPeer*>& chain) override;
     void Show() override;
-    void Close() override;
 
     UINT Dpi() const override { return dpi_; }
     void Rescale() override;
