@@ -6,7 +6,7 @@ namespace {
 using driver::Box;
 using driver::Key;
 
-// An edit box holds at most this many characters, as both toolkits' do by
+// An edit box holds at most this many characters, as both toolkits' own do by
 // default; a longer paste is cut there.
 constexpr std::size_t fieldLimit = 32767;
 
