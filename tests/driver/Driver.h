@@ -78,6 +78,9 @@ public:
     virtual std::string faceFor(const std::string& designed) = 0;
     virtual std::string windowTitle(const TForm& form) = 0;
     virtual Frame frame(const TForm& form) = 0;
+    // A desktop's windows close by a box on their frame; a page closes with
+    // its tab and draws no close box of its own.
+    virtual bool windowsHaveCloseBox() const { return true; }
 
     // Runs an action that may open a modal box: polls for the box until the
     // deadline, reads it and presses its OK. Nothing when no box opened.

@@ -325,6 +325,7 @@ var LibraryTalvexDom = {
     style.top = top + 'px';
     style.width = width + 'px';
     style.height = height + 'px';
+    style.setProperty('--w', width + 'px'); // a word-wrapped label's width
   },
 
   talvex_dom_client__deps: ['$TalvexDom'],
