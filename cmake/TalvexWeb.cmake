@@ -44,11 +44,11 @@ function(talvex_web_page)
     add_custom_command(OUTPUT ${PAGE_OUTPUT}
         COMMAND ${TALVEX_PYTHON} ${PROJECT_SOURCE_DIR}/tools/web_page.py
                 --shell ${TALVEX_WEB_DIR}/shell.html --style ${TALVEX_WEB_DIR}/talvex.css
-                --script ${script} --wasm ${wasm} --title "Тальвекс"
+                --script ${script} --wasm ${wasm} --title "Тальвекс" --icon ${TALVEX_ICON_SVG}
                 --licence ${TALVEX_WEB_DIR}/NOTICE.txt --licence /usr/share/doc/fonts-liberation2/copyright
                 ${font_args} --output ${PAGE_OUTPUT}
         DEPENDS ${PAGE_TARGET} ${PROJECT_SOURCE_DIR}/tools/web_page.py ${TALVEX_WEB_DIR}/shell.html
-                ${TALVEX_WEB_DIR}/talvex.css ${TALVEX_WEB_DIR}/NOTICE.txt ${font_files}
+                ${TALVEX_WEB_DIR}/talvex.css ${TALVEX_WEB_DIR}/NOTICE.txt ${TALVEX_ICON_SVG} ${font_files}
         VERBATIM)
     add_custom_target(${PAGE_TARGET}_page ALL DEPENDS ${PAGE_OUTPUT})
 endfunction()

@@ -59,6 +59,7 @@ def main():
     parser.add_argument("--script", required=True)
     parser.add_argument("--wasm", required=True)
     parser.add_argument("--title", required=True)
+    parser.add_argument("--icon", required=True, help="the program's icon, SVG")
     parser.add_argument("--licence", action="append", default=[], help="a file whose text the page carries")
     parser.add_argument(
         "--font", action="append", default=[],
@@ -86,8 +87,11 @@ def main():
         wasm = base64.b64encode(file.read()).decode("ascii")
     script = read(args.script).replace("</script", "<\\/script")
 
+    # The tab's icon comes with the page: a browser would fetch one.
+    icon = "data:image/svg+xml;base64," + base64.b64encode(read(args.icon).encode("utf-8")).decode("ascii")
+
     page = read(args.shell)
-    for key, value in (("@TITLE@", args.title), ("@LICENCES@", licences), ("@FONTS@", "\n".join(faces)),
+    for key, value in (("@TITLE@", args.title), ("@ICON@", icon), ("@LICENCES@", licences), ("@FONTS@", "\n".join(faces)),
                        ("@STYLE@", read(args.style).strip()), ("@WASM@", wasm), ("@SCRIPT@", script.strip())):
         if key not in page:
             sys.exit(f"{args.shell}: no {key} to fill in")

@@ -32,7 +32,7 @@ try {
   // only the US keys by name, so the key event is made by hand.
   async function typeCharacter(character) {
     if (/^[\x20-\x7e]$/.test(character)) {
-      await page.keyboard.press(character === ' ' ? 'Space' : character);
+      await page.keyboard.press(character);
     } else if (cdp) {
       for (const type of ['keyDown', 'keyUp'])
         await cdp.send('Input.dispatchKeyEvent', { type, key: character, text: type === 'keyDown' ? character : undefined,
@@ -42,7 +42,7 @@ try {
     }
   }
 
-  const keyNames = { KeyA: 'a', KeyC: 'c', KeyH: 'h', KeyV: 'v', KeyX: 'x', KeyZ: 'z' };
+  const keyNames = { Space: ' ', KeyA: 'a', KeyC: 'c', KeyH: 'h', KeyV: 'v', KeyX: 'x', KeyZ: 'z' };
   await page.exposeFunction('talvexDriver', async (json) => {
     const request = JSON.parse(json);
     switch (request.op) {
