@@ -38,8 +38,9 @@ var LibraryTalvexDom = {
         var frame = form.frame;
         var width = frame.offsetWidth, height = frame.offsetHeight;
         if (!width) return;
-        var room = 8;
-        var scale = Math.min(1, (innerWidth - room) / width, (innerHeight - room) / height);
+        // The layout viewport: a phone's window can be wider than its screen.
+        var room = 8, view = document.documentElement;
+        var scale = Math.min(1, (view.clientWidth - room) / width, (view.clientHeight - room) / height);
         scale = Math.max(scale, 0.1);
         frame.style.transform = scale < 1 ? 'scale(' + scale + ')' : '';
         form.stage.style.width = width * scale + 'px';
