@@ -32,6 +32,7 @@ def woff2(path, family, characters):
     options.desubroutinize = True
     options.layout_features = ["kern", "liga"]
     options.name_IDs = [0, 1, 2, 3, 4, 5, 6, 13, 14]
+    options.drop_tables += ["FFTM"]
     options.recalc_timestamp = False
     font = TTFont(path, recalcTimestamp=False)
     subsetter = subset.Subsetter(options)

@@ -36,3 +36,9 @@ endforeach()
 add_test(NAME web_page COMMAND node --test ${CMAKE_CURRENT_SOURCE_DIR}/web/page_test.mjs)
 set_tests_properties(web_page PROPERTIES TIMEOUT 300
                      ENVIRONMENT "${node_env};TALVEX_PAGE=${PROJECT_BINARY_DIR}/talvex.html")
+
+# Two builds from scratch, in two trees, must give the same bytes.
+add_test(NAME web_page_is_reproducible
+         COMMAND ${PROJECT_SOURCE_DIR}/packaging/check-reproducible.sh ${CMAKE_BINARY_DIR}/reproducible talvex.html
+                 ${CMAKE_CURRENT_SOURCE_DIR}/web/build-page.sh ${PROJECT_SOURCE_DIR})
+set_tests_properties(web_page_is_reproducible PROPERTIES TIMEOUT 600)

@@ -69,7 +69,8 @@ var LibraryTalvexDriver = {
         // not needed its font yet.
         const carried = [...document.fonts].some((face) => face.family.replace(/"/g, '') === family &&
                                                            face.style === style.fontStyle && face.status !== 'error');
-        const rgb = style.color.match(/\d+/g).map(Number);
+        // The font's ink, as a disabled control keeps it for when it is enabled.
+        const rgb = (element.style.color || style.color).match(/\d+/g).map(Number);
         answer = [carried ? family : '', size, style.fontStyle === 'italic' ? 1 : 0,
                   Number(style.fontWeight) >= 600 ? 1 : 0, rgb[0] | rgb[1] << 8 | rgb[2] << 16].join('\t');
         break;
