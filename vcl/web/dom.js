@@ -35,14 +35,14 @@ var LibraryTalvexDom = {
     // is; on a larger one it stands at its designed size.
     fit: function() {
       TalvexDom.forms.forEach(function(form) {
-        var frame = form.frame;
-        var width = frame.offsetWidth, height = frame.offsetHeight;
-        if (!width) return;
+        // The frame's size from the client area's, without asking the page
+        // for a layout it would otherwise make only once, for the frame.
+        var width = form.width + 2, height = form.height + 30 + 2;
         // The layout viewport: a phone's window can be wider than its screen.
         var room = 8, view = document.documentElement;
         var scale = Math.min(1, (view.clientWidth - room) / width, (view.clientHeight - room) / height);
         scale = Math.max(scale, 0.1);
-        frame.style.transform = scale < 1 ? 'scale(' + scale + ')' : '';
+        form.frame.style.transform = scale < 1 ? 'scale(' + scale + ')' : '';
         form.stage.style.width = width * scale + 'px';
         form.stage.style.height = height * scale + 'px';
       });
@@ -268,7 +268,7 @@ var LibraryTalvexDom = {
     frame.append(caption, client);
     stage.appendChild(frame);
     document.body.appendChild(stage);
-    var form = {stage: stage, frame: frame, caption: caption, client: client, chain: []};
+    var form = {stage: stage, frame: frame, caption: caption, client: client, chain: [], width: 0, height: 0};
     frame.addEventListener('keydown', function(event) { TalvexDom.keydown(form, event); });
     client.talvexForm = form;
     TalvexDom.forms.push(form);
@@ -331,7 +331,9 @@ var LibraryTalvexDom = {
 
   talvex_dom_client__deps: ['$TalvexDom'],
   talvex_dom_client: function(id, width, height) {
-    var style = TalvexDom.elements[id].style;
+    var client = TalvexDom.elements[id], style = client.style;
+    client.talvexForm.width = width;
+    client.talvexForm.height = height;
     style.width = width + 'px';
     style.height = height + 'px';
     TalvexDom.fit();
