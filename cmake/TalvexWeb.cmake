@@ -52,3 +52,6 @@ function(talvex_web_page)
         VERBATIM)
     add_custom_target(${PAGE_TARGET}_page ALL DEPENDS ${PAGE_OUTPUT})
 endfunction()
+
+# The smallest code: the page's size is most of its start-up.
+string(REPLACE "-Os" "-Oz" CMAKE_CXX_FLAGS_MINSIZEREL "${CMAKE_CXX_FLAGS_MINSIZEREL}")
