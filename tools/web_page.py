@@ -30,7 +30,8 @@ def woff2(path, family, characters):
     options.flavor = "woff2"
     options.hinting = False
     options.desubroutinize = True
-    options.layout_features = ["kern", "liga"]
+    # As the designed window drew its text: no kerning, no ligatures.
+    options.layout_features = []
     options.name_IDs = [0, 1, 2, 3, 4, 5, 6, 13, 14]
     options.drop_tables += ["FFTM"]
     options.recalc_timestamp = False
