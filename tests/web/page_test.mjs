@@ -174,6 +174,15 @@ describe('the page', () => {
   });
 });
 
+test('a browser that cannot run the program says so', async () => {
+  const page = await browser.newPage();
+  await page.evaluateOnNewDocument(() => { delete window.WebAssembly; });
+  await page.goto(fileUrl);
+  const note = await page.waitForSelector('p.noscript');
+  assert.match(await note.evaluate((p) => p.textContent), /не может запустить тест/);
+  await page.close();
+});
+
 describe('keys', () => {
   test('Tab and Shift+Tab go round the form and never leave it', async () => {
     const { page } = await open();
