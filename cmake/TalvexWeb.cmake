@@ -32,8 +32,8 @@ function(talvex_web_page)
     set(fonts
         "Talvex Sans:normal:${TALVEX_FONT_DIR}/LiberationSans-Regular.ttf"
         "Talvex Sans:italic:${TALVEX_FONT_DIR}/LiberationSans-Italic.ttf"
-        # Only the grade is drawn in the serif face.
-        "Talvex Serif:italic:${TALVEX_FONT_DIR}/LiberationSerif-Italic.ttf:0123456789")
+        # Only the grade is drawn in the serif face (and a space, where it is empty).
+        "Talvex Serif:italic:${TALVEX_FONT_DIR}/LiberationSerif-Italic.ttf: 0123456789")
     set(font_args)
     set(font_files)
     foreach(font IN LISTS fonts)

@@ -28,6 +28,7 @@ void talvex_dom_name_by(int label, int control);
 void talvex_dom_tab_order(int form, const int* ids, int count);
 void talvex_dom_show(int form);
 void talvex_dom_title(const char* utf8);
+void talvex_dom_language(const char* code);
 void talvex_dom_box(const char* title, const char* text, bool error);
 }
 
@@ -37,9 +38,15 @@ namespace {
 
 enum class Kind { Label, Edit, Button };
 
+// As CSS has it, 0xRRGGBB; the system colours as the classic light desktop
+// shows them, whatever the browser's colour scheme.
 unsigned ToRGB(TColor color)
 {
-    const TColor bgr = ColorToRGB(color);
+    TColor bgr = color & 0xFFFFFF;
+    if (color == clWindowText)
+        bgr = 0x000000;
+    else if (color == clBtnFace)
+        bgr = 0xF0F0F0;
     return ((bgr & 0xFF) << 16) | (bgr & 0xFF00) | ((bgr >> 16) & 0xFF);
 }
 
@@ -174,28 +181,6 @@ int idOf(ControlPeer& peer)
 
 int formId(FormPeer& form) { return static_cast<WebFormPeer&>(form).Id(); }
 
-// What the field does with a typed character, as the layer decides it.
-enum class KeyAction { Drop, EraseBack, Native, Insert };
-
-struct KeyOutcome {
-    KeyAction action;
-    char character;
-};
-
-KeyOutcome Decide(TEdit& edit, char typed)
-{
-    constexpr char backspace = 8;
-    const char key = edit.KeyPress(typed);
-    const bool control = static_cast<unsigned char>(key) < 0x20 || key == 0x7F;
-    if (key == 0)
-        return {KeyAction::Drop, 0};
-    if (key == backspace)
-        return {KeyAction::EraseBack, 0};
-    if (control)
-        return {key == typed ? KeyAction::Native : KeyAction::Drop, 0};
-    return {KeyAction::Insert, key};
-}
-
 } // namespace
 
 int ElementOf(const TControl& control) { return idOf(control.Peer()); }
@@ -207,8 +192,7 @@ int ElementOf(const TControl& control) { return idOf(control.Peer()); }
 // character to insert, as a code point, above them.
 extern "C" EMSCRIPTEN_KEEPALIVE int talvex_edit_key(TEdit* edit, int codePoint)
 {
-    using namespace vcl::web;
-    const KeyOutcome outcome = Decide(*edit, cp1251::Encode(static_cast<char32_t>(codePoint)));
+    const KeyOutcome outcome = edit->KeyPress(cp1251::Encode(static_cast<char32_t>(codePoint)));
     const int inserted = outcome.action == KeyAction::Insert
                              ? cp1251::Decode(static_cast<unsigned char>(outcome.character))
                              : 0;
@@ -236,8 +220,9 @@ std::unique_ptr<ButtonPeer> CreateButtonPeer(TButton& button, FormPeer& form)
     return std::make_unique<web::WebButtonPeer>(button, web::formId(form));
 }
 
-// The page is there before the program starts.
-void StartWindowSystem() {}
+// The page is there before the program starts; it speaks the program's
+// language.
+void StartWindowSystem() { talvex_dom_language(ProgramIdentity.Language); }
 
 void SetApplicationTitle(const AnsiString& title) { talvex_dom_title(title.ToUtf8().c_str()); }
 

@@ -441,6 +441,10 @@ var LibraryTalvexDom = {
     if (!form.frame.contains(document.activeElement)) TalvexDom.tab(form, {shiftKey: false});
   },
 
+  talvex_dom_language: function(code) {
+    document.documentElement.lang = UTF8ToString(code);
+  },
+
   talvex_dom_title: function(title) {
     document.title = UTF8ToString(title);
   },

@@ -181,6 +181,9 @@ public:
         talvex_driver_select(vcl::web::ElementOf(control), start, start + length);
     }
 
+    // A script's click(), as assistive software or another script gives it.
+    void pressFromOutside(TControl& button) override { query(button, "press"); }
+
     void setClipboardText(std::string_view text) override
     {
         request("{\"op\":\"setClipboard\",\"text\":" + quoted(text) + "}");
@@ -228,6 +231,16 @@ public:
     std::string faceFor(const std::string& designed) override
     {
         return designed == "Times New Roman" ? "Talvex Serif" : "Talvex Sans";
+    }
+
+    TColor shownColor(TColor designed) override
+    {
+        // The page keeps the classic light desktop's colours in any scheme.
+        switch (designed) {
+        case clWindowText: return 0x000000;
+        case clBtnFace: return 0xF0F0F0;
+        default: return designed & 0xFFFFFF;
+        }
     }
 
     std::string windowTitle(const TForm& form) override { return query(form, "text"); }

@@ -78,6 +78,9 @@ var LibraryTalvexDriver = {
     case 'closebox':
         answer = element.talvexForm.frame.querySelector('.caption button') ? '1' : '';
         break;
+    case 'press':
+        element.click();
+        break;
     case 'focus':
         if (document.activeElement !== element) element.focus();
         break;
