@@ -23,10 +23,11 @@ set(TALVEX_WEB_LINK_OPTIONS
     -sENVIRONMENT=web -sINCOMING_MODULE_JS_API=[instantiateWasm] -sFILESYSTEM=0 -sALLOW_MEMORY_GROWTH=1 -sDYNAMIC_EXECUTION=0
     -sEXPORTED_FUNCTIONS=_main,_malloc,_free -sTEXTDECODER=2)
 
-# talvex_web_page(TARGET target OUTPUT file.html): the page around the
-# target's script, its fonts and licences inlined.
+# talvex_web_page(TARGET target OUTPUT file.html TITLE title LANGUAGE code):
+# the page around the target's script, its fonts and licences inlined; the
+# title and language are the program's, for the page before it starts.
 function(talvex_web_page)
-    cmake_parse_arguments(PAGE "" "TARGET;OUTPUT" "" ${ARGN})
+    cmake_parse_arguments(PAGE "" "TARGET;OUTPUT;TITLE;LANGUAGE" "" ${ARGN})
     set(script $<TARGET_FILE:${PAGE_TARGET}>)
     set(wasm $<TARGET_FILE_DIR:${PAGE_TARGET}>/$<TARGET_FILE_BASE_NAME:${PAGE_TARGET}>.wasm)
     set(fonts
@@ -44,7 +45,7 @@ function(talvex_web_page)
     add_custom_command(OUTPUT ${PAGE_OUTPUT}
         COMMAND ${TALVEX_PYTHON} ${PROJECT_SOURCE_DIR}/tools/web_page.py
                 --shell ${TALVEX_WEB_DIR}/shell.html --style ${TALVEX_WEB_DIR}/talvex.css
-                --script ${script} --wasm ${wasm} --title "Тальвекс" --icon ${TALVEX_ICON_SVG}
+                --script ${script} --wasm ${wasm} --title ${PAGE_TITLE} --language ${PAGE_LANGUAGE} --icon ${TALVEX_ICON_SVG}
                 --licence ${TALVEX_WEB_DIR}/NOTICE.txt --licence /usr/share/doc/fonts-liberation2/copyright
                 ${font_args} --output ${PAGE_OUTPUT}
         DEPENDS ${PAGE_TARGET} ${PROJECT_SOURCE_DIR}/tools/web_page.py ${TALVEX_WEB_DIR}/shell.html

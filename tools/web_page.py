@@ -61,6 +61,7 @@ def main():
     parser.add_argument("--script", required=True)
     parser.add_argument("--wasm", required=True)
     parser.add_argument("--title", required=True)
+    parser.add_argument("--language", required=True)
     parser.add_argument("--icon", required=True, help="the program's icon, SVG")
     parser.add_argument("--licence", action="append", default=[], help="a file whose text the page carries")
     parser.add_argument(
@@ -93,7 +94,7 @@ def main():
     icon = "data:image/svg+xml;base64," + base64.b64encode(read(args.icon).encode("utf-8")).decode("ascii")
 
     page = read(args.shell)
-    for key, value in (("@TITLE@", args.title), ("@ICON@", icon), ("@LICENCES@", licences), ("@FONTS@", "\n".join(faces)),
+    for key, value in (("@LANGUAGE@", args.language), ("@TITLE@", args.title), ("@ICON@", icon), ("@LICENCES@", licences), ("@FONTS@", "\n".join(faces)),
                        ("@STYLE@", read(args.style).strip()), ("@WASM@", wasm), ("@SCRIPT@", script.strip())):
         if key not in page:
             sys.exit(f"{args.shell}: no {key} to fill in")

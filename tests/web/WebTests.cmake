@@ -25,7 +25,7 @@ target_link_options(window_tests PRIVATE ${TALVEX_WEB_LINK_OPTIONS} -sASYNCIFY=1
     "-sINCOMING_MODULE_JS_API=[instantiateWasm,arguments]" "SHELL:--pre-js ${web_driver_dir}/arguments.js"
     "SHELL:--js-library ${web_driver_dir}/driver.js")
 set_property(TARGET window_tests APPEND PROPERTY LINK_DEPENDS ${web_driver_dir}/driver.js ${web_driver_dir}/arguments.js)
-talvex_web_page(TARGET window_tests OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/window_tests.html)
+talvex_web_page(TARGET window_tests OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/window_tests.html TITLE "Тальвекс" LANGUAGE ru)
 
 set(node_env "TALVEX_NODE_DIR=${node_dir}")
 foreach(engine chromium firefox)
