@@ -279,6 +279,7 @@ describe('screen readers', () => {
     const tree = async () => (await cdp.send('Accessibility.getFullAXTree')).nodes.filter((node) => !node.ignored);
     const named = (nodes, role) => nodes.filter((node) => node.role?.value === role).map((node) => node.name?.value);
     let nodes = await tree();
+    assert.deepEqual(named(nodes, 'main'), ['Тест Тальвекс']);
     assert.deepEqual(named(nodes, 'textbox'), ['бит', 'байт', 'килобайт', 'мегабайт']);
     assert.ok(named(nodes, 'button').includes('Проверить'));
 

@@ -258,7 +258,8 @@ var LibraryTalvexDom = {
     stage.hidden = true;
     var frame = document.createElement('div');
     frame.className = 'window';
-    frame.setAttribute('role', 'application');
+    // The program's window is the page's main part, named by its caption.
+    frame.setAttribute('role', 'main');
     var caption = document.createElement('div');
     caption.className = 'caption';
     caption.id = 'window-title-' + TalvexDom.elements.length;
