@@ -37,6 +37,10 @@ const probe = () => {
   window.atob = (text) => { mark('script'); const out = atob(text); mark('decoded'); return out; };
   const compile = WebAssembly.compile;
   WebAssembly.compile = (bytes) => compile(bytes).then((module) => { mark('compiled'); return module; });
+  const Module = WebAssembly.Module;
+  WebAssembly.Module = function (bytes) { const m = new Module(bytes); mark('compiled'); return m; };
+  const Instance = WebAssembly.Instance;
+  WebAssembly.Instance = function (m, i) { const r = new Instance(m, i); mark('instantiated'); return r; };
   const instantiate = WebAssembly.instantiate;
   WebAssembly.instantiate = (...args) => instantiate(...args).then((result) => { mark('instantiated'); return result; });
   // The first frame after the form is shown with its fonts: the next
