@@ -21,7 +21,7 @@ set(TALVEX_WEB_DIR ${PROJECT_SOURCE_DIR}/vcl/web/page)
 # that grows for a long paste.
 set(TALVEX_WEB_LINK_OPTIONS
     -sENVIRONMENT=web -sINCOMING_MODULE_JS_API=[instantiateWasm] -sFILESYSTEM=0 -sALLOW_MEMORY_GROWTH=1 -sDYNAMIC_EXECUTION=0
-    -sEXPORTED_FUNCTIONS=_main,_malloc,_free -sTEXTDECODER=2)
+    -sEXPORTED_FUNCTIONS=_main,_malloc,_free -sTEXTDECODER=2 -sMALLOC=emmalloc -sSUPPORT_LONGJMP=0)
 
 # talvex_web_page(TARGET target OUTPUT file.html TITLE title LANGUAGE code):
 # the page around the target's script, its fonts and licences inlined; the
