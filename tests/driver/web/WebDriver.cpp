@@ -250,6 +250,14 @@ public:
     Frame frame(const TForm& form) override { return {false, false, false, !query(form, "closebox").empty()}; }
     bool windowsHaveCloseBox() const override { return false; }
 
+    // The browser photographs its page: the window's part of it.
+    bool grab(const TForm& form, const std::string& path) override
+    {
+        const std::string answer = request("{\"op\":\"grab\",\"path\":" + quoted(path) + ",\"element\":" +
+                                           std::to_string(vcl::web::ElementOf(form)) + "}");
+        return answer == "saved";
+    }
+
     std::optional<Box> expectBox(const std::function<void()>& action, std::chrono::milliseconds) override
     {
         // The box opens inside the handler of the input that asked for it,

@@ -69,6 +69,12 @@ try {
       return null;
     case 'getClipboard':
       return await page.evaluate(() => navigator.clipboard.readText());
+    case 'grab': {
+      const frame = await page.$(`[data-vcl="${request.element}"]`);
+      const clip = await frame.evaluate((client) => client.closest('.window').getBoundingClientRect().toJSON());
+      await page.screenshot({ path: request.path, clip });
+      return 'saved';
+    }
     case 'end':
       finish(request.passed);
       return null;
