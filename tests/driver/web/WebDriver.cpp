@@ -41,7 +41,7 @@ std::string query(const TControl& control, const char* what)
     return take(talvex_driver_query(vcl::web::ElementOf(control), what));
 }
 
-std::string quoted(std::string_view text)
+std::string jsonString(std::string_view text)
 {
     std::string out = "\"";
     for (const char c : text) {
@@ -159,7 +159,7 @@ public:
     void type(TControl& control, std::string_view text) override
     {
         focus(control);
-        request("{\"op\":\"type\",\"text\":" + quoted(text) + "}");
+        request("{\"op\":\"type\",\"text\":" + jsonString(text) + "}");
     }
 
     void press(TControl& control, Key key, unsigned modifiers) override
@@ -186,7 +186,7 @@ public:
 
     void setClipboardText(std::string_view text) override
     {
-        request("{\"op\":\"setClipboard\",\"text\":" + quoted(text) + "}");
+        request("{\"op\":\"setClipboard\",\"text\":" + jsonString(text) + "}");
     }
 
     std::string clipboardText() override { return request("{\"op\":\"getClipboard\"}"); }
@@ -253,7 +253,7 @@ public:
     // The browser photographs its page: the window's part of it.
     bool grab(const TForm& form, const std::string& path) override
     {
-        const std::string answer = request("{\"op\":\"grab\",\"path\":" + quoted(path) + ",\"element\":" +
+        const std::string answer = request("{\"op\":\"grab\",\"path\":" + jsonString(path) + ",\"element\":" +
                                            std::to_string(vcl::web::ElementOf(form)) + "}");
         return answer == "saved";
     }
