@@ -28,7 +28,8 @@ await writeFile(path.join(folder, 'talvex.html'), html);
 await writeFile(path.join(folder, 'empty.html'), empty);
 
 // Marks, in milliseconds from the navigation's start, of each stage: the
-// program's bytes decoded, compiled, started, the form shown, its fonts
+// first script, the program's bytes decoded and compiled, the page parsed,
+// the program started (instantiated) and its form built, shown, its fonts
 // ready, and the first frame after all of it.
 const probe = () => {
   const marks = (window.talvexMarks = {});
@@ -52,11 +53,9 @@ const probe = () => {
       requestAnimationFrame(() => { mark('frame'); window.talvexDone = true; });
     });
   };
+  document.addEventListener('DOMContentLoaded', () => mark('parsed'));
   const ready = () => document.querySelector('.stage:not([hidden]) .client');
   new MutationObserver((changes, observer) => {
-    if (changes.some((change) => change.target.nodeName === 'TITLE' || change.target.parentNode?.nodeName === 'TITLE') &&
-        document.querySelector('script'))
-      mark('main'); // the program sets the title as it starts
     if (document.querySelector('.stage')) mark('form');
     if (!ready()) return;
     observer.disconnect();
