@@ -9,6 +9,12 @@
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
 
+# Debian's emscripten links with Debian's acorn, which a node from
+# elsewhere finds only when told where it is.
+if(EXISTS /usr/share/nodejs/acorn)
+    set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs)
+endif()
+
 # Debian's python3, with fontTools and brotli, even where another python
 # comes first on the search path.
 find_program(TALVEX_PYTHON NAMES python3 PATHS /usr/bin NO_DEFAULT_PATH)
