@@ -75,6 +75,9 @@ struct TProgramIdentity {
     const char* DesktopId; // matches its windows with its menu entry and icon
     const char* Language;  // of its texts (ISO 639-1); the native controls' own texts follow
     TFontCharset Charset;  // what a font's DEFAULT_CHARSET stands for
+    // Started from a build tree with no display, the program names this
+    // script of its sources, which takes --headless.
+    const char* HeadlessScript;
 };
 extern const TProgramIdentity ProgramIdentity;
 

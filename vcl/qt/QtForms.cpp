@@ -19,9 +19,11 @@
 #include <QWindow>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -35,28 +37,53 @@ std::unique_ptr<QApplication> application;
 // cannot open a display, one plain line says so instead of a toolkit abort.
 std::vector<std::pair<QtMsgType, std::string>> heldBack;
 
-// How to start this very program again: by its name where the search path
-// finds it (an installed program), else by its path from here (a build
-// tree).
-std::string commandForThisProgram()
+// A file to run, as typed from here: relative where it is below, else
+// from the root.
+std::string asTyped(const std::filesystem::path& file)
 {
+    std::error_code failed;
+    const std::filesystem::path relative = file.lexically_relative(std::filesystem::current_path(failed));
+    if (failed || relative.empty() || *relative.begin() == "..")
+        return file.string();
+    return relative.has_parent_path() ? relative.string() : "./" + relative.string();
+}
+
+// The sources a build tree was made from, as its CMake cache names them;
+// nothing for a program outside one.
+std::filesystem::path sourcesOfBuildTree(const std::filesystem::path& folder)
+{
+    std::ifstream cache(folder / "CMakeCache.txt");
+    static constexpr std::string_view key = "CMAKE_HOME_DIRECTORY:INTERNAL=";
+    for (std::string line; std::getline(cache, line);) {
+        if (line.starts_with(key))
+            return line.substr(key.size());
+    }
+    return {};
+}
+
+// How to start this very program on a virtual display from here: by its
+// name where the search path finds it (an installed program); from a build
+// tree by its sources' own command; else by its path from here.
+std::string headlessCommand()
+{
+    const std::string installed = std::string("xvfb-run -a ") + ProgramIdentity.Name;
     std::error_code failed;
     const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", failed);
     if (failed)
-        return ProgramIdentity.Name;
+        return installed;
     const std::string path = qEnvironmentVariable("PATH").toStdString();
     for (std::size_t start = 0; start <= path.size();) {
         const std::size_t end = std::min(path.find(':', start), path.size());
         const std::filesystem::path candidate =
             std::filesystem::path(path.substr(start, end - start)) / ProgramIdentity.Name;
         if (std::filesystem::equivalent(candidate, self, failed))
-            return ProgramIdentity.Name;
+            return installed;
         start = end + 1;
     }
-    const std::filesystem::path relative = self.lexically_relative(std::filesystem::current_path(failed));
-    if (relative.empty() || *relative.begin() == "..")
-        return self.string();
-    return relative.has_parent_path() ? relative.string() : "./" + relative.string();
+    const std::filesystem::path sources = sourcesOfBuildTree(self.parent_path());
+    if (!sources.empty() && std::filesystem::exists(sources / ProgramIdentity.HeadlessScript, failed))
+        return asTyped(sources / ProgramIdentity.HeadlessScript) + " --headless";
+    return "xvfb-run -a " + asTyped(self);
 }
 
 void startupMessageHandler(QtMsgType type, const QMessageLogContext&, const QString& message)
@@ -74,8 +101,8 @@ void startupMessageHandler(QtMsgType type, const QMessageLogContext&, const QStr
         else if (said("connect to display") ||
                  (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")))
             std::fprintf(stderr, "%s: cannot open a display to show the window; start it from a desktop session, "
-                                 "or without one under a virtual display: xvfb-run -a %s\n",
-                         ProgramIdentity.Name, commandForThisProgram().c_str());
+                                 "or without one under a virtual display: %s\n",
+                         ProgramIdentity.Name, headlessCommand().c_str());
         else
             std::fprintf(stderr, "%s: the window system could not start: %s\n", ProgramIdentity.Name,
                          message.section('\n', 0, 0).toLocal8Bit().constData());
