@@ -13,12 +13,18 @@
 #include <QCloseEvent>
 #include <QIcon>
 #include <QImage>
+#include <QGridLayout>
+#include <QLabel>
 #include <QMessageBox>
+#include <QPainter>
+#include <QTextLayout>
+#include <QtMath>
 #include <QPixmap>
 #include <QScreen>
 #include <QWindow>
 #include <cstdio>
 #include <filesystem>
+#include <limits>
 #include <fstream>
 #include <cstdlib>
 #include <memory>
@@ -209,22 +215,71 @@ private:
     QPoint designed_;
 };
 
-// Lets a word too wide for any box break anywhere: a zero-width space after
-// each of its characters. Nothing of the text is seen to change.
-QString breakableAnywhere(const QString& text, const QFont& font, int widest)
-{
-    const QFontMetrics metrics(font);
-    QStringList words = text.split(' ');
-    for (QString& word : words) {
-        if (metrics.horizontalAdvance(word) <= widest)
-            continue;
-        QString broken;
-        for (const QChar character : word)
-            broken += QString(character) + QChar(0x200B);
-        word = broken;
+// The text of a message box. A QLabel breaks lines only between words and
+// lets a longer word run off the box's edge; this one breaks such a word
+// anywhere. Its text stays the message as it is, for screen readers too.
+class MessageText : public QLabel {
+public:
+    MessageText(const QString& text, QWidget* parent) : QLabel(text, parent)
+    {
+        setTextFormat(Qt::PlainText);
+        setWordWrap(true); // sized height for width
     }
-    return words.join(' ');
-}
+
+    // One line up to a comfortable width, as a box's text is given.
+    QSize minimumSizeHint() const override
+    {
+        const QFontMetrics metrics(font());
+        const qreal comfortable = std::min(metrics.averageCharWidth() * 60, screen()->availableGeometry().width() / 2);
+        const int width = qCeil(std::min(naturalWidth(), qreal(comfortable)));
+        return {width, heightForWidth(width)};
+    }
+    QSize sizeHint() const override { return minimumSizeHint(); }
+    int heightForWidth(int width) const override
+    {
+        QTextLayout layout;
+        return qCeil(layOut(layout, width));
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QTextLayout layout;
+        layOut(layout, contentsRect().width());
+        QPainter painter(this);
+        painter.setPen(palette().color(foregroundRole()));
+        layout.draw(&painter, contentsRect().topLeft());
+    }
+
+private:
+    // The lines at a width; their height.
+    qreal layOut(QTextLayout& layout, qreal width) const
+    {
+        QTextOption option(Qt::AlignLeft);
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setText(QString(text()).replace('\n', QChar::LineSeparator));
+        layout.setFont(font());
+        layout.setTextOption(option);
+        layout.beginLayout();
+        qreal height = 0;
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            line.setPosition({0, height});
+            height += line.height();
+        }
+        layout.endLayout();
+        return height;
+    }
+    qreal naturalWidth() const
+    {
+        QTextLayout layout;
+        layOut(layout, std::numeric_limits<int>::max() / 4);
+        qreal widest = 0;
+        for (int i = 0; i < layout.lineCount(); ++i)
+            widest = std::max(widest, layout.lineAt(i).naturalTextWidth());
+        return widest;
+    }
+};
 
 // The platform's message box: its text is plain text whatever it holds,
 // long words break anywhere instead of running off the edge, and the box is
@@ -235,8 +290,23 @@ public:
         : QMessageBox(icon, title, QString(), Ok, owner())
     {
         setTextFormat(Qt::PlainText);
-        // Below the narrowest width Qt gives a box's text.
-        setText(breakableAnywhere(text, font(), 300));
+        setText(text);
+        // The box's own label keeps the text, which is the box's, out of
+        // sight and out of a screen reader's way; its place goes to one that
+        // breaks long words.
+        auto* grid = qobject_cast<QGridLayout*>(layout());
+        auto* own = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        if (!grid || !own)
+            return;
+        int row = 0, column = 0, rows = 0, columns = 0;
+        grid->getItemPosition(grid->indexOf(own), &row, &column, &rows, &columns);
+        grid->removeWidget(own);
+        own->hide();
+        own->setParent(nullptr);
+        ownText_.reset(own);
+        auto* shown = new MessageText(text, this);
+        shown->setContentsMargins(own->contentsMargins());
+        grid->addWidget(shown, row, column, rows, columns);
     }
 
 protected:
@@ -273,6 +343,8 @@ private:
         }
         return nullptr;
     }
+
+    std::unique_ptr<QLabel> ownText_;
 
     void fitCaption()
     {
