@@ -21,6 +21,8 @@ public:
     virtual void SetVisible(bool visible) = 0;
     virtual void SetEnabled(bool enabled) = 0;
     virtual void SetFont(const TFont& font) = 0;
+    // Has its form's focus: the keyboard's, or where the form is not
+    // active, the focus the form will give it when it is.
     virtual bool Focused() const = 0;
     virtual void SetFocus() = 0;
 };

@@ -46,7 +46,8 @@ public:
         SetPaletteColor(widget_->foregroundRole(), font.Color);
         FontChanged();
     }
-    bool Focused() const override { return widget_->hasFocus(); }
+    // The window's focus, whether or not the window is active yet.
+    bool Focused() const override { return widget_->window()->focusWidget() == widget_; }
     void SetFocus() override { widget_->setFocus(Qt::OtherFocusReason); }
 
 protected:
