@@ -148,6 +148,19 @@ public:
     {
     }
 
+    // Where the frame's top left was designed to go.
+    void SetDesignedPlace(QPoint place)
+    {
+        designed_ = place;
+        move(place);
+    }
+
+    void Show()
+    {
+        keepOnScreen();
+        show();
+    }
+
 protected:
     void changeEvent(QEvent* event) override
     {
@@ -160,6 +173,44 @@ protected:
                 this, [this] { setWindowState(windowState() & ~refused); }, Qt::QueuedConnection);
         }
     }
+
+    bool event(QEvent* event) override
+    {
+        const bool handled = QWidget::event(event);
+        // Once a window manager has framed the window, its frame is known:
+        // placed anew by it, once; after that the window's place is the
+        // pupil's.
+        const bool moved = event->type() == QEvent::Show || event->type() == QEvent::Move ||
+                           event->type() == QEvent::Resize;
+        if (moved && !framed_ && isVisible() && windowHandle() && !windowHandle()->frameMargins().isNull()) {
+            framed_ = true;
+            keepOnScreen();
+        }
+        return handled;
+    }
+
+private:
+    void keepOnScreen()
+    {
+        const QScreen* shown = QGuiApplication::screenAt(designed_ + QPoint(1, 1));
+        if (!shown)
+            shown = screen();
+        const QRect available = shown->availableGeometry();
+        // Before a window manager has framed the window its frame is
+        // unknown; room is kept for a title bar and borders as they come.
+        // The window is placed before it is created: a move after that and
+        // before the frame is known would place its content, and the title
+        // bar would go above the screen.
+        const QMargins frame = framed_ ? windowHandle()->frameMargins() : QMargins(8, 40, 8, 8);
+        const QSize outer = size().grownBy(frame);
+        const TRect placed = PlacedOnWorkArea({designed_.x(), designed_.y(), outer.width(), outer.height()},
+                                              {available.x(), available.y(), available.width(), available.height()});
+        if (pos() != QPoint(placed.Left, placed.Top))
+            move(placed.Left, placed.Top);
+    }
+
+    QPoint designed_;
+    bool framed_ = false;
 };
 
 class QtFormPeer : public WidgetPeer<FormPeer> {
@@ -171,8 +222,7 @@ public:
     void SetCaption(const AnsiString& caption) override { Widget()->setWindowTitle(ToQString(caption)); }
     void SetClientBounds(const TRect& r) override
     {
-        designed_ = QPoint(r.Left, r.Top);
-        Widget()->move(designed_);
+        form().SetDesignedPlace(QPoint(r.Left, r.Top));
         Widget()->setFixedSize(r.Width, r.Height);
     }
     void SetColor(TColor color) override { SetPaletteColor(QPalette::Window, color); }
@@ -186,33 +236,10 @@ public:
             previous = widget;
         }
     }
-    void Show() override
-    {
-        keepOnScreen();
-        Widget()->show();
-    }
+    void Show() override { form().Show(); }
 
 private:
-    void keepOnScreen()
-    {
-        QWidget* window = Widget();
-        const QScreen* screen = QGuiApplication::screenAt(designed_ + QPoint(1, 1));
-        if (!screen)
-            screen = window->screen();
-        const QRect available = screen->availableGeometry();
-        // Before a window manager has framed the window its frame is
-        // unknown; room is kept for a title bar and borders as they come.
-        window->winId();
-        QMargins frame = window->windowHandle()->frameMargins();
-        frame = QMargins(std::max(frame.left(), 8), std::max(frame.top(), 40), std::max(frame.right(), 8),
-                         std::max(frame.bottom(), 8));
-        const QSize outer = window->size().grownBy(frame);
-        const TRect placed = PlacedOnWorkArea({designed_.x(), designed_.y(), outer.width(), outer.height()},
-                                              {available.x(), available.y(), available.width(), available.height()});
-        window->move(placed.Left, placed.Top);
-    }
-
-    QPoint designed_;
+    Form& form() const { return static_cast<Form&>(*Widget()); }
 };
 
 // The text of a message box. A QLabel breaks lines only between words and
