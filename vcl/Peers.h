@@ -6,10 +6,12 @@
 // the layer talks to the window system only through these. Private to the
 // layer and its tests; no toolkit type appears here either.
 
-#include "vcl/Forms.h"
+#include "vcl/Controls.h"
 
 #include <memory>
 #include <vector>
+
+class TForm;
 
 namespace vcl {
 
@@ -59,10 +61,12 @@ public:
     virtual void Show() = 0;
 };
 
-std::unique_ptr<FormPeer> CreateFormPeer(TForm& form);
-std::unique_ptr<LabelPeer> CreateLabelPeer(TLabel& label, FormPeer& form);
-std::unique_ptr<EditPeer> CreateEditPeer(TEdit& edit, FormPeer& form);
-std::unique_ptr<ButtonPeer> CreateButtonPeer(TButton& button, FormPeer& form);
+// A control's peer is created on the peer of the control it is placed on,
+// its form's.
+std::unique_ptr<FormPeer> CreateFormPeer();
+std::unique_ptr<LabelPeer> CreateLabelPeer(ControlPeer& parent);
+std::unique_ptr<EditPeer> CreateEditPeer(TEdit& edit, ControlPeer& parent);
+std::unique_ptr<ButtonPeer> CreateButtonPeer(TButton& button, ControlPeer& parent);
 
 // Exits with one line on standard error when no window can be shown.
 void StartWindowSystem();

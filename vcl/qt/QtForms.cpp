@@ -401,7 +401,7 @@ QAccessibleInterface* accessibleFor(const QString&, QObject* object)
 
 namespace vcl {
 
-std::unique_ptr<FormPeer> CreateFormPeer(TForm&) { return std::make_unique<qt::QtFormPeer>(); }
+std::unique_ptr<FormPeer> CreateFormPeer() { return std::make_unique<qt::QtFormPeer>(); }
 
 void StartWindowSystem()
 {
