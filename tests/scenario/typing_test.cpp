@@ -53,7 +53,10 @@ class TheFieldsTakeOnlyDigits : public Scenario,
 
 TEST_P(TheFieldsTakeOnlyDigits, AndTheKeysThatEdit)
 {
-    const auto& [row, typing] = GetParam();
+    // Not a structured binding: clang 14, the browser build's compiler,
+    // cannot capture one in a lambda.
+    const std::size_t row = std::get<0>(GetParam());
+    const Typing& typing = std::get<1>(GetParam());
     ui.click(*form->Button2);
     // Something in the other fields, to see that it stays.
     for (std::size_t other = 0; other < 4; ++other) {
