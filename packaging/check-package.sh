@@ -47,6 +47,11 @@ root="$work/root"
 dpkg -x "$deb" "$root"
 talvex="$root/usr/bin/talvex"
 
+# Position independent, stack protector, checked functions, read-only
+# relocations bound at start. Control-flow protection is left out: Debian
+# 12's own build flags do not ask for it.
+hardening-check --nocfprotection "$talvex"
+
 # The licence, the same wherever it is stated.
 cmp -s "$src/COPYING" /usr/share/common-licenses/GPL-3 || { echo "COPYING is not the text of the GPL 3"; exit 1; }
 copyright="$root/usr/share/doc/talvex/copyright"

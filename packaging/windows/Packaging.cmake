@@ -48,6 +48,10 @@ add_custom_command(OUTPUT ${TALVEX_MSI} ${TALVEX_ZIP}
 add_custom_target(windows_packages ALL DEPENDS ${TALVEX_MSI} ${TALVEX_ZIP})
 
 if(TALVEX_BUILD_TESTS)
+    add_test(NAME windows_program_is_hardened
+             COMMAND ${TALVEX_WINDOWS_DIR}/check-program.sh ${CMAKE_OBJDUMP} ${CMAKE_NM} ${TALVEX_WINDOWS_ARCH}
+                     $<TARGET_FILE:${TALVEX_WINDOWS_PACKAGE_TARGET}>)
+
     set(package_test ${TALVEX_WINDOWS_DIR}/check-msi.sh ${TALVEX_WINE_RUN})
     set(package_test_window $<TARGET_FILE:wait_window> ${TALVEX_WINDOWS_PACKAGE_WINDOW})
     # Installs, starts and removes the MSI in a copy of the prefix, once in
