@@ -11,8 +11,15 @@ else()
     set(TALVEX_WINDOWS_ARCH win32)
     set(TALVEX_MANIFEST_ARCH x86)
 endif()
-# Runs a Windows program in this build's Wine prefix (see cmake/wine-run.sh).
+# Runs a Windows program in this build's Wine prefix (cmake/wine-run.sh),
+# which cmake/wine-prefix.sh makes, starts and stops.
 set(TALVEX_WINE_RUN ${CMAKE_CROSSCOMPILING_EMULATOR})
+set(TALVEX_WINE_PREFIX ${PROJECT_SOURCE_DIR}/cmake/wine-prefix.sh ${TALVEX_WINE_ARCH} ${PROJECT_BINARY_DIR}/wine)
+
+# Package times: the one time stamp packaging/source-date-epoch.sh gives.
+execute_process(COMMAND bash -c ". packaging/source-date-epoch.sh && echo \$SOURCE_DATE_EPOCH"
+                WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} OUTPUT_VARIABLE TALVEX_SOURCE_DATE_EPOCH
+                OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
 
 # A windowed program with the Unicode entry point, wWinMain.
 function(talvex_windows_gui target)
@@ -79,8 +86,8 @@ if(TALVEX_BUILD_TESTS)
     # Every test in this architecture's prefix needs it made and its server
     # running first, and stopped at the end.
     enable_testing()
-    add_test(NAME wine_prefix_start COMMAND ${TALVEX_WINE_RUN} --prepare)
-    add_test(NAME wine_prefix_stop COMMAND ${TALVEX_WINE_RUN} --stop)
+    add_test(NAME wine_prefix_start COMMAND ${TALVEX_WINE_PREFIX} start)
+    add_test(NAME wine_prefix_stop COMMAND ${TALVEX_WINE_PREFIX} stop)
     set_tests_properties(wine_prefix_start PROPERTIES FIXTURES_SETUP wine TIMEOUT 300)
     set_tests_properties(wine_prefix_stop PROPERTIES FIXTURES_CLEANUP wine)
 endif()
