@@ -16,10 +16,12 @@ umask 022
 
 # Debian's own compiler and linker flags (hardening, -O2, the source's path
 # mapped away), as a Debian package build takes them; they replace the
-# release configuration's optimisation.
+# release configuration's optimisation. The build tree's path is mapped
+# away too: the debugging information it is in goes, but the build id
+# computed over it stays.
 out=$(realpath -m "$out")
 cd "$src"
-cxxflags="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)"
+cxxflags="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS) -ffile-prefix-map=$out=."
 ldflags=$(dpkg-buildflags --get LDFLAGS)
 
 cmake -S "$src" -B "$out" -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE=-DNDEBUG \

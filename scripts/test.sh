@@ -4,7 +4,8 @@
 #   1. the release build: every test, the package and its validators;
 #   2. the whole tree again under AddressSanitizer and UBSan, leaks included;
 #   3. the libFuzzer targets, each for a bounded time;
-#   4. both Windows programs and packages, their tests under Wine.
+#   4. both Windows programs and packages, their tests under Wine;
+#   5. the release set (scripts/release.sh), twice, to the same bytes.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/setup.sh
@@ -37,3 +38,8 @@ ctest --test-dir build/fuzz --output-on-failure -j "$jobs"
 
 echo "== windows"
 scripts/windows.sh --test
+
+# Each package is built twice from scratch by its own test; this checks the
+# set as assembled: the tarball, the copies and the sums.
+echo "== release set"
+packaging/check-reproducible.sh build/release-set-check '*' scripts/release.sh --uncommitted

@@ -19,6 +19,9 @@ wine_run=$1 arch=$2 wine_dir=$3 wait_window=$4 window_class=$5 client_size=$6 wo
 shift 7
 packages=("$@")
 [ ${#packages[@]} -gt 0 ] || { echo "usage: $0 WINE-RUN ARCH WINE-DIR WAIT-WINDOW-EXE WINDOW-CLASS CLIENT-SIZE WORK-DIR MSI..." >&2; exit 2; }
+for package in "${packages[@]}"; do
+    [ -f "$package" ] || { echo "FAIL: no $package (scripts/windows.sh builds both architectures' packages)" >&2; exit 1; }
+done
 drive_c=$wine_dir/prefix/drive_c
 start_menu_dirs=("$drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs"
     # Wine's installer puts even a per-machine package's shortcuts in the
