@@ -4,15 +4,16 @@
 # holds with the distribution's own tools, and starts the installed program
 # from a scratch root.
 #
-#   check-package.sh BUILD_DIR
+#   check-package.sh BUILD_DIR DESKTOP_ID
 set -euo pipefail
+[ $# -eq 2 ] || { echo "usage: $0 BUILD_DIR DESKTOP_ID" >&2; exit 2; }
 build=$(cd "$1" && pwd)
+id=$2
 # Scratch files, lintian's and xvfb-run's included, stay in the build tree.
 work=$(mktemp -d "$build/check-package.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 export TMPDIR="$work"
 src=$(cd "$(dirname "$0")/.." && pwd)
-id=org.talvex.Talvex
 
 cpack --config "$build/CPackConfig.cmake" -B "$work" >/dev/null
 deb=$(ls "$work"/talvex_*.deb)
