@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "vcl/win32/Win32Peers.h"
+#include "vcl/Placement.h"
 
 #include <commctrl.h>
 #include <objbase.h>
@@ -70,7 +71,8 @@ void registerClass(const wchar_t* name, WNDPROC procedure)
     windowClass.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
     windowClass.lpszClassName = name;
     if (!RegisterClassExW(&windowClass)) {
-        std::fprintf(stderr, "talvex: the window system could not start (error %lu)\n", GetLastError());
+        std::fprintf(stderr, "%s: the window system could not start (error %lu)\n", ProgramIdentity.Name,
+                     GetLastError());
         std::exit(1);
     }
 }
@@ -291,13 +293,14 @@ void Win32FormPeer::Place(const RECT* suggested)
     if (suggested) {
         frame = {suggested->left, suggested->top, suggested->left + width, suggested->top + height};
     } else {
-        // Wholly inside the work area, moved as little as needed.
         MONITORINFO monitor{};
         monitor.cbSize = sizeof monitor;
         GetMonitorInfoW(MonitorFromRect(&frame, MONITOR_DEFAULTTONEAREST), &monitor);
         const RECT& work = monitor.rcWork;
-        frame.left = std::max(std::min(frame.left, work.right - width), work.left);
-        frame.top = std::max(std::min(frame.top, work.bottom - height), work.top);
+        const TRect placed = PlacedOnWorkArea({frame.left, frame.top, width, height},
+                                              {work.left, work.top, work.right - work.left, work.bottom - work.top});
+        frame.left = placed.Left;
+        frame.top = placed.Top;
     }
     SetWindowPos(hwnd_, nullptr, frame.left, frame.top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
@@ -376,7 +379,8 @@ void StartWindowSystem()
                                         (work.left + work.right) / 2, (work.top + work.bottom) / 2, 0, 0, nullptr,
                                         nullptr, GetModuleHandleW(nullptr), nullptr);
     if (!applicationWindow) {
-        std::fprintf(stderr, "talvex: the window system could not start (error %lu)\n", GetLastError());
+        std::fprintf(stderr, "%s: the window system could not start (error %lu)\n", ProgramIdentity.Name,
+                     GetLastError());
         std::exit(1);
     }
 }
