@@ -96,6 +96,9 @@ install() {
         cmp -s "$dir/$file" <(unzip -p "${package%.msi}.zip" "Talvex/$file") ||
             fail "the installed $file is not the one in the .zip"
     done
+    # For Notepad: CR LF throughout, and the README's UTF-8 marked as such.
+    ! grep -qv $'\r$' "$dir/COPYING.txt" "$dir/README.txt" || fail "COPYING.txt or README.txt has lines without CR LF"
+    [ "$(head -c 3 "$dir/README.txt" | od -An -tx1 | tr -d ' ')" = efbbbf ] || fail "README.txt has no byte order mark"
     for other in "${program_dirs[@]}"; do
         [ "$other" = "$dir" ] || [ ! -e "$other" ] || fail "the replaced package left $other"
     done
