@@ -5,9 +5,9 @@
 # adds the rules that draw DIRECTORY/SIZE.png for each SIZE and sets
 # VARIABLE to the files, for a target of the calling directory to depend on.
 set(TALVEX_ICON_SVG ${PROJECT_SOURCE_DIR}/packaging/${TALVEX_APP_ID}.svg)
-find_program(RSVG_CONVERT rsvg-convert REQUIRED)
 
 function(talvex_icon_pngs variable directory)
+    find_program(RSVG_CONVERT rsvg-convert REQUIRED)
     set(pngs)
     foreach(size IN LISTS ARGN)
         set(png ${directory}/${size}.png)

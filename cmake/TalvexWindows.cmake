@@ -89,11 +89,6 @@ function(talvex_add_windows_targets)
         talvex_windows_gui(talvex)
         talvex_add_windows_resources(talvex)
         target_link_libraries(talvex PRIVATE talvex_entry)
-        # The window put into a stage of a test by real input, for
-        # tools/win32_screenshots.sh to photograph.
-        add_executable(win32_screenshot tools/win32_screenshot.cpp tests/driver/win32/Win32Driver.cpp)
-        target_include_directories(win32_screenshot PRIVATE tests)
-        target_link_libraries(win32_screenshot PRIVATE talvex_window talvex_hardening talvex_compile_options)
     endif()
     # The MSI and the portable .zip, with their test under Wine.
     include(packaging/windows/Packaging.cmake)

@@ -5,13 +5,15 @@
 #   2. the whole tree again under AddressSanitizer and UBSan, leaks included;
 #   3. the libFuzzer targets, each for a bounded time;
 #   4. both Windows programs and packages, their tests under Wine;
-#   5. the release set (scripts/release.sh), twice, to the same bytes.
+#   5. the browser page, its tests in headless Chromium and Firefox;
+#   6. the release set (scripts/release.sh), twice, to the same bytes.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/setup.sh
 need_packages "to build" "${build_packages[@]}"
 need_packages "to test" "${test_packages[@]}"
 need_packages "to build and test for Windows" "${windows_packages[@]}"
+need_packages "to build and test the browser page" "${web_packages[@]}" "${web_test_packages[@]}"
 install_needed
 
 export QT_QPA_PLATFORM=offscreen
@@ -38,6 +40,9 @@ ctest --test-dir build/fuzz --output-on-failure -j "$jobs"
 
 echo "== windows"
 scripts/windows.sh --test
+
+echo "== web"
+scripts/web.sh --test
 
 # Each package is built twice from scratch by its own test; this checks the
 # set as assembled: the tarball, the copies and the sums.
