@@ -5,8 +5,10 @@
 #include <objbase.h>
 
 #include <algorithm>
+#include <exception>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 namespace vcl::win32 {
 
@@ -59,6 +61,16 @@ HICON loadMainIcon(int systemWidth, int systemHeight)
                                          LR_DEFAULTCOLOR | LR_SHARED));
 }
 
+// Ends the program, saying which step failed; the error code is cleared
+// before each step, so a code left by an earlier call is not reported.
+[[noreturn]] void cannotStart(const char* step)
+{
+    const std::string line = std::string("talvex: the window system could not start: ") + step + " (error " +
+                             std::to_string(GetLastError()) + ")\n";
+    std::fputs(line.c_str(), stderr);
+    std::exit(1);
+}
+
 void registerClass(const wchar_t* name, WNDPROC procedure)
 {
     WNDCLASSEXW windowClass{};
@@ -69,10 +81,9 @@ void registerClass(const wchar_t* name, WNDPROC procedure)
     windowClass.hIconSm = smallIcon;
     windowClass.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
     windowClass.lpszClassName = name;
-    if (!RegisterClassExW(&windowClass)) {
-        std::fprintf(stderr, "talvex: the window system could not start (error %lu)\n", GetLastError());
-        std::exit(1);
-    }
+    SetLastError(0);
+    if (!RegisterClassExW(&windowClass))
+        cannotStart("no window class");
 }
 
 void useMonitorDpi()
@@ -372,13 +383,12 @@ void StartWindowSystem()
     // Zero-sized, so that showing it shows nothing but its taskbar button.
     RECT work{};
     SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    SetLastError(0);
     applicationWindow = CreateWindowExW(0, applicationClass, L"", WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX,
                                         (work.left + work.right) / 2, (work.top + work.bottom) / 2, 0, 0, nullptr,
                                         nullptr, GetModuleHandleW(nullptr), nullptr);
-    if (!applicationWindow) {
-        std::fprintf(stderr, "talvex: the window system could not start (error %lu)\n", GetLastError());
-        std::exit(1);
-    }
+    if (!applicationWindow)
+        cannotStart("no application window");
 }
 
 void SetApplicationTitle(const AnsiString& title)
@@ -436,3 +446,26 @@ void ShowMessageBox(const AnsiString& title, const AnsiString& text, MessageKind
 }
 
 } // namespace vcl
+
+// What ends the program on an exception nobody caught: it says what went
+// wrong, as the default does, without the default's demangler (a sixth of
+// the program). Defined here, with the window system that every program
+// on this back end starts, so that the linker takes it before the
+// default's; the exception's type is not named, its message is.
+void __gnu_cxx::__verbose_terminate_handler()
+{
+    const char* what = "terminate called without an active exception";
+    if (const std::exception_ptr exception = std::current_exception()) {
+        try {
+            std::rethrow_exception(exception);
+        } catch (const std::exception& error) {
+            what = error.what();
+        } catch (...) {
+            what = "an exception of an unknown type";
+        }
+    }
+    std::fputs("terminated by an uncaught exception: ", stderr);
+    std::fputs(what, stderr);
+    std::fputs("\n", stderr);
+    std::abort();
+}
