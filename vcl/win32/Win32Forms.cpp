@@ -99,7 +99,49 @@ void useMonitorDpi()
         setAware();
 }
 
-// Centres the message box on the monitor of its owner as it first shows.
+// The text of a message box with a line break put into each word wider
+// than half the work area: the box breaks lines only between words, and a
+// pasted number of a few hundred digits would make it wider than the
+// screen. Measured in the font the box uses.
+std::wstring brokenForBox(const std::wstring& text, HWND owner)
+{
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfoW(MonitorFromWindow(owner, MONITOR_DEFAULTTOPRIMARY), &monitor);
+    const int widest = (monitor.rcWork.right - monitor.rcWork.left) / 2;
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof metrics;
+    if (!SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0))
+        return text;
+    HFONT font = CreateFontIndirectW(&metrics.lfMessageFont);
+    HDC dc = GetDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, font);
+    std::wstring broken;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t wordEnd = std::min(text.find_first_of(L" \t\r\n", at), text.size());
+        // Each piece of the word as much as fits, at least one character.
+        while (at < wordEnd) {
+            int fits = 0;
+            SIZE size{};
+            GetTextExtentExPointW(dc, text.c_str() + at, static_cast<int>(wordEnd - at), widest, &fits, nullptr,
+                                  &size);
+            const std::size_t piece = std::max<std::size_t>(1, static_cast<std::size_t>(fits));
+            broken.append(text, at, piece);
+            at += piece;
+            if (at < wordEnd)
+                broken += L'\n';
+        }
+        if (at < text.size())
+            broken += text[at++];
+    }
+    SelectObject(dc, old);
+    ReleaseDC(nullptr, dc);
+    DeleteObject(font);
+    return broken;
+}
+
+// Centres the message box on the work area of its owner's monitor as it
+// first shows.
 HHOOK centringHook = nullptr;
 
 LRESULT CALLBACK centreBox(int code, WPARAM wParam, LPARAM lParam)
@@ -112,12 +154,12 @@ LRESULT CALLBACK centreBox(int code, WPARAM wParam, LPARAM lParam)
             MONITORINFO monitor{};
             monitor.cbSize = sizeof monitor;
             GetMonitorInfoW(MonitorFromWindow(GetWindow(box, GW_OWNER), MONITOR_DEFAULTTOPRIMARY), &monitor);
+            const RECT& work = monitor.rcWork;
             RECT frame{};
             GetWindowRect(box, &frame);
-            const RECT& screen = monitor.rcMonitor;
             const int width = frame.right - frame.left, height = frame.bottom - frame.top;
-            SetWindowPos(box, nullptr, screen.left + (screen.right - screen.left - width) / 2,
-                         screen.top + (screen.bottom - screen.top - height) / 2, 0, 0,
+            SetWindowPos(box, nullptr, std::max(work.left, work.left + (work.right - work.left - width) / 2),
+                         std::max(work.top, work.top + (work.bottom - work.top - height) / 2), 0, 0,
                          SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
             UnhookWindowsHookEx(centringHook);
             HHOOK hook = centringHook;
@@ -438,7 +480,7 @@ void ShowMessageBox(const AnsiString& title, const AnsiString& text, MessageKind
         owner = forms.empty() ? applicationWindow : forms.front()->Handle();
     centringHook = SetWindowsHookExW(WH_CBT, centreBox, nullptr, GetCurrentThreadId());
     const UINT style = MB_OK | (kind == MessageKind::Error ? MB_ICONERROR : 0);
-    MessageBoxW(owner, ToWide(text).c_str(), ToWide(title).c_str(), style);
+    MessageBoxW(owner, brokenForBox(ToWide(text), owner).c_str(), ToWide(title).c_str(), style);
     if (centringHook) {
         UnhookWindowsHookEx(centringHook);
         centringHook = nullptr;
