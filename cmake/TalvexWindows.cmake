@@ -14,10 +14,9 @@ endif()
 # Runs a Windows program in this build's Wine prefix (see cmake/wine-run.sh).
 set(TALVEX_WINE_RUN ${CMAKE_CROSSCOMPILING_EMULATOR})
 
-# A windowed program with the Unicode entry point, wWinMain.
+# A windowed program (-mwindows) with a plain main.
 function(talvex_windows_gui target)
     set_target_properties(${target} PROPERTIES WIN32_EXECUTABLE ON)
-    target_link_options(${target} PRIVATE -municode)
 endfunction()
 
 # The program's icon (MAINICON), version information and manifest (visual

@@ -7,6 +7,8 @@
 
 #include <windows.h>
 
+#include <string_view>
+
 namespace bench {
 
 inline void PrintNow()
@@ -45,6 +47,15 @@ inline void PrintNow()
 // What the plain windows share (the empty one, the reference): their class,
 // with the program's icons, and their frame's paint and close.
 inline bool reportFirstPaint = false;
+
+inline bool AskedForFirstPaint(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        if (std::string_view(argv[i]) == "--first-paint")
+            return true;
+    }
+    return false;
+}
 
 inline bool RegisterFormClass(HINSTANCE instance, const wchar_t* name, WNDPROC procedure)
 {

@@ -7,8 +7,6 @@
 
 #include <windows.h>
 
-#include <cwchar>
-
 namespace {
 
 LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -21,9 +19,10 @@ LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
 
 } // namespace
 
-int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR commandLine, int show)
+int main(int argc, char** argv)
 {
-    bench::reportFirstPaint = std::wcsstr(commandLine, L"--first-paint") != nullptr;
+    bench::reportFirstPaint = bench::AskedForFirstPaint(argc, argv);
+    const HINSTANCE instance = GetModuleHandleW(nullptr);
     constexpr wchar_t className[] = L"TalvexEmptyWindow";
     if (!bench::RegisterFormClass(instance, className, windowProc))
         return 1;
@@ -38,7 +37,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR commandLine, int show)
                                   frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr, instance, nullptr);
     if (!window)
         return 1;
-    ShowWindow(window, show);
+    ShowWindow(window, SW_SHOWDEFAULT);
     UpdateWindow(window);
 
     MSG message;

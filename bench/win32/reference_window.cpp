@@ -12,7 +12,6 @@
 
 #include <commctrl.h>
 
-#include <cwchar>
 #include <iterator>
 
 namespace {
@@ -92,9 +91,10 @@ LRESULT CALLBACK formProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
 
 } // namespace
 
-int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR commandLine, int)
+int main(int argc, char** argv)
 {
-    bench::reportFirstPaint = std::wcsstr(commandLine, L"--first-paint") != nullptr;
+    bench::reportFirstPaint = bench::AskedForFirstPaint(argc, argv);
+    const HINSTANCE instance = GetModuleHandleW(nullptr);
     INITCOMMONCONTROLSEX common{sizeof common, ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&common);
     if (!bench::RegisterFormClass(instance, L"TalvexReferenceForm", formProc) ||
