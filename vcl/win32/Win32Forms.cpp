@@ -2,7 +2,6 @@
 #include "vcl/win32/Win32Peers.h"
 
 #include <commctrl.h>
-#include <objbase.h>
 
 #include <algorithm>
 #include <exception>
@@ -26,8 +25,6 @@ constexpr DWORD formExStyle = WS_EX_DLGMODALFRAME | WS_EX_WINDOWEDGE | WS_EX_CON
 HWND applicationWindow = nullptr;
 HICON bigIcon = nullptr;
 HICON smallIcon = nullptr;
-// Whether this thread's COM is ours to end.
-bool comStarted = false;
 // The forms of the program, first created first; the first is the main form.
 std::vector<Win32FormPeer*> forms;
 HWND runningForm = nullptr;
@@ -194,6 +191,8 @@ LRESULT CALLBACK Win32FormPeer::WindowProc(HWND window, UINT message, WPARAM wPa
         peer->hwnd_ = window;
         SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(peer));
     }
+    if (message == WM_GETOBJECT)
+        StartAccessibleNames();
     auto* peer = reinterpret_cast<Win32FormPeer*>(GetWindowLongPtrW(window, GWLP_USERDATA));
     if (!peer)
         return DefWindowProcW(window, message, wParam, lParam);
@@ -304,7 +303,8 @@ int Win32FormPeer::Adopt(NativePeer& child)
 
 void Win32FormPeer::Forget(NativePeer& child)
 {
-    children_.erase(std::remove(children_.begin(), children_.end(), &child), children_.end());
+    std::erase(children_, &child);
+    std::erase(tabOrder_, &child);
 }
 
 void Win32FormPeer::SetBounds(const TRect& bounds) { SetClientBounds(bounds); }
@@ -369,18 +369,33 @@ void Win32FormPeer::SetColor(TColor color)
 
 void Win32FormPeer::SetTabOrder(const std::vector<ControlPeer*>& chain)
 {
+    tabOrder_.clear();
+    for (ControlPeer* stop : chain)
+        tabOrder_.push_back(&dynamic_cast<NativePeer&>(*stop));
+    if (!shown_)
+        return;
     // The dialog manager tabs through the controls in their z-order: the
     // chain goes on top, first to last, the labels stay beneath.
     HWND previous = HWND_TOP;
-    for (ControlPeer* stop : chain) {
-        HWND window = dynamic_cast<NativePeer&>(*stop).Handle();
-        SetWindowPos(window, previous, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
-        previous = window;
+    for (NativePeer* stop : tabOrder_) {
+        SetWindowPos(stop->Handle(), previous, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
+        previous = stop->Handle();
     }
 }
 
 void Win32FormPeer::Show()
 {
+    if (!shown_) {
+        // Each control made once, as set up by now; a control made later
+        // goes beneath. The dialog manager tabs through the controls in
+        // their z-order, which is the order they are made in: the chain
+        // first, first to last, then the labels.
+        shown_ = true;
+        for (NativePeer* stop : tabOrder_)
+            stop->Create();
+        for (NativePeer* child : children_)
+            child->Create();
+    }
     if (!IsWindowVisible(applicationWindow))
         ShowWindow(applicationWindow, SW_SHOWNOACTIVATE);
     ShowWindow(hwnd_, SW_SHOW);
@@ -414,8 +429,6 @@ void StartWindowSystem()
     useMonitorDpi();
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&controls);
-    // For the screen readers' names of the fields.
-    comStarted = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
 
     bigIcon = loadMainIcon(SM_CXICON, SM_CYICON);
     smallIcon = loadMainIcon(SM_CXSMICON, SM_CYSMICON);
@@ -465,9 +478,6 @@ void StopWindowSystem()
     UnregisterClassW(formClass, GetModuleHandleW(nullptr));
     UnregisterClassW(applicationClass, GetModuleHandleW(nullptr));
     StopAccessibleNames();
-    if (comStarted)
-        CoUninitialize();
-    comStarted = false;
 }
 
 void ShowMessageBox(const AnsiString& title, const AnsiString& text, MessageKind kind)

@@ -56,6 +56,9 @@ public:
     virtual UINT Dpi() const = 0;
     // Places the control and recreates its font for the form's dpi.
     virtual void Rescale() = 0;
+    // Makes the native control of a peer noted so far (a form's control
+    // before the form is first shown).
+    virtual void Create() {}
 
 protected:
     HWND hwnd_ = nullptr;
@@ -75,7 +78,9 @@ protected:
 
 // Subclasses a control so that its peer sees its messages first.
 void Subclass(HWND window, NativePeer& peer);
-// Lets go of the service that names the fields for screen readers.
+// The service that names the fields for screen readers: started on the
+// first request for an accessible object, let go with the window system.
+void StartAccessibleNames();
 void StopAccessibleNames();
 
 class Win32FormPeer : public FormPeer, public NativePeer {
@@ -116,6 +121,8 @@ private:
     TRect client_{0, 0, 0, 0};
     TColor color_ = clBtnFace;
     std::vector<NativePeer*> children_;
+    std::vector<NativePeer*> tabOrder_;
+    bool shown_ = false; // its controls made
     int nextId_ = 100; // clear of IDOK and IDCANCEL, which the dialog manager sends
     HWND lastFocus_ = nullptr;
 };
