@@ -75,6 +75,19 @@ void forgetField(const NativePeer& field)
     std::erase_if(accessibleNames, [&field](const AccessibleName& named) { return named.field == &field; });
 }
 
+// What the derived peer handled has gone already: the control's last
+// messages go to the control alone.
+void destroyChild(NativePeer& child, HFONT font)
+{
+    forgetField(child);
+    if (HWND window = child.Handle()) {
+        RemoveWindowSubclass(window, ControlSubclass, 0);
+        DestroyWindow(window);
+    }
+    if (font)
+        DeleteObject(font);
+}
+
 template <typename Function>
 Function ole32Function(const char* name)
 {
@@ -134,15 +147,7 @@ public:
     ~ChildPeer() override
     {
         form_.Forget(*this);
-        forgetField(*this);
-        // What the derived peer handled has gone already: the control's
-        // last messages go to the control alone.
-        if (hwnd_) {
-            RemoveWindowSubclass(hwnd_, ControlSubclass, 0);
-            DestroyWindow(hwnd_);
-        }
-        if (font_handle_)
-            DeleteObject(font_handle_);
+        destroyChild(*this, font_handle_);
     }
 
     void Create() override
@@ -288,19 +293,18 @@ private:
         return DT_NOPREFIX | DT_EXPANDTABS | (wrap_ ? DT_WORDBREAK | DT_EXTERNALLEADING : 0);
     }
 
-    // Sized to the caption as the font draws it, measured on the form;
+    // Sized to the caption as the font draws it;
     // an empty caption takes the room of a space, so the label keeps its
     // line's height.
     RECT Placed() override
     {
         const UINT dpi = Dpi();
         RECT text{0, 0, wrap_ ? Scaled(wrapWidth_, dpi) : 0, 0};
-        HDC dc = GetDC(form_.Handle());
+        HDC dc = MeasuringContext();
         HGDIOBJ old = SelectObject(dc, font_handle_);
         const std::wstring measured = text_.empty() ? L" " : text_;
         DrawTextW(dc, measured.c_str(), static_cast<int>(measured.size()), &text, DT_CALCRECT | textFormat());
         SelectObject(dc, old);
-        ReleaseDC(form_.Handle(), dc);
         const int width = wrap_ ? Scaled(wrapWidth_, dpi) : text.right;
         const int height = text.bottom;
         bounds_.Width = wrap_ ? wrapWidth_ : ceilUnscaled(width, dpi);

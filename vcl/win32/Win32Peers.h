@@ -26,6 +26,9 @@ COLORREF ColorRefOf(TColor color);
 HBRUSH BrushOf(TColor color);
 // The font at a dpi: the character height in pixels, scaled.
 HFONT CreateFontAt(const TFont& font, UINT dpi);
+// A device context of the screen's kind to measure text on, with no
+// window behind it; kept for the process.
+HDC MeasuringContext();
 
 // A function of a later Windows than the oldest the program runs on, or
 // nothing where the running one lacks it.
