@@ -5,6 +5,8 @@
 
 #include <array>
 
+const TProgramIdentity ProgramIdentity{"talvex", TALVEX_APP_ID, "ru", RUSSIAN_CHARSET};
+
 TForm_talvex* Form_talvex = nullptr;
 
 // Set up before any window exists: the generator is seeded and the test

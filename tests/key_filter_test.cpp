@@ -3,18 +3,21 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 namespace {
 
 TEST(KeyFilter, OnlyDigitsBackspaceAndTheDecimalPointGetThrough)
 {
+    // Every key that passes, and what it becomes; all the others are dropped.
+    const std::map<int, char> passing = {
+        {8, 8},     {'0', '0'}, {'1', '1'}, {'2', '2'}, {'3', '3'}, {'4', '4'},
+        {'5', '5'}, {'6', '6'}, {'7', '7'}, {'8', '8'}, {'9', '9'}, {'.', ','},
+    };
     for (int code = 0; code < 256; ++code) {
-        const char key = static_cast<char>(code);
-        char expected = 0;
-        if ((key >= '0' && key <= '9') || code == 8)
-            expected = key;
-        if (key == '.')
-            expected = ',';
-        EXPECT_EQ(quiz::filterKey(key), expected) << "code " << code;
+        const auto found = passing.find(code);
+        const char expected = found == passing.end() ? 0 : found->second;
+        EXPECT_EQ(quiz::filterKey(static_cast<char>(code)), expected) << "code " << code;
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include "vcl/Forms.h"
 #include "vcl/Peers.h"
+#include "rtl/Keys.h"
 
 TControl::TControl(TForm* parent) : parent_(parent)
 {
@@ -77,14 +78,24 @@ vcl::ControlPeer& TEdit::Peer() const { return *peer_; }
 AnsiString TEdit::Text() const { return peer_->Text(); }
 void TEdit::SetText(const AnsiString& text) { peer_->SetText(text); }
 
-char TEdit::KeyPress(char key)
+KeyOutcome TEdit::KeyPress(char typed)
 {
-    if (!OnKeyPress)
-        return key;
-    const TForm::Dispatch dispatch(Parent());
-    if (!CallEventHandler([&] { OnKeyPress(this, key); }))
-        return 0;
-    return key;
+    char key = typed;
+    if (OnKeyPress) {
+        const TForm::Dispatch dispatch(Parent());
+        if (!CallEventHandler([&] { OnKeyPress(this, key); }))
+            return {KeyAction::Drop, 0};
+    }
+    if (key == 0)
+        return {KeyAction::Drop, 0};
+    // Erased here rather than by the native control: not every one erases
+    // for Ctrl+H, which types the same character.
+    if (key == keys::Backspace)
+        return {KeyAction::EraseBack, key};
+    // A control character keeps its usual effect only as it was typed.
+    if (keys::IsControl(key))
+        return {key == typed ? KeyAction::Native : KeyAction::Drop, key};
+    return {KeyAction::Insert, key};
 }
 
 TButton::TButton(TForm* parent) : TControl(parent), peer_(vcl::CreateButtonPeer(*this, parent->FormPeer())) {}
@@ -99,6 +110,10 @@ void TButton::SetCaption(const AnsiString& caption)
 
 void TButton::Click()
 {
+    // Another program, or a screen reader's press, can reach a button the
+    // pupil cannot.
+    if (!CanFocus())
+        return;
     const TForm::Dispatch dispatch(Parent());
     if (OnClick)
         CallEventHandler([&] { OnClick(this); });

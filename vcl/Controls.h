@@ -94,18 +94,35 @@ private:
     bool wordWrap_ = false;
 };
 
+// What a typed character does to an edit box, once OnKeyPress has seen it.
+enum class KeyAction {
+    Drop,      // nothing
+    EraseBack, // the selection, or the character before the caret, goes
+    Native,    // the native control does what it does with the key
+    Insert,    // the character is inserted
+};
+struct KeyOutcome {
+    KeyAction action;
+    char character; // CP1251; the one to insert
+};
+
 class TEdit : public TControl {
 public:
     explicit TEdit(TForm* parent);
     ~TEdit() override;
 
+    // The most characters a field holds, as the native controls' default:
+    // a longer paste is cut there.
+    static constexpr int MaxLength = 32767;
+
     AnsiString Text() const;
     void SetText(const AnsiString& text);
 
     TKeyPressEvent OnKeyPress;
-    // Called by the peer for every character typed into the field: the
-    // character to insert, or 0 for none. A handler that fails drops it.
-    char KeyPress(char key);
+    // Called by the peer for every character a key or an input method types
+    // into the field (keys that type nothing never come here); the peer
+    // carries out the answer.
+    KeyOutcome KeyPress(char typed);
 
     vcl::ControlPeer& Peer() const override;
 
@@ -122,7 +139,8 @@ public:
     void SetCaption(const AnsiString& caption);
 
     TNotifyEvent OnClick;
-    // Runs OnClick, as a click, Space or Enter on the button does.
+    // Runs OnClick, as a click, Space or Enter on the button does. A button
+    // that is hidden or disabled does not click, whoever asks it to.
     void Click();
 
     vcl::ControlPeer& Peer() const override;

@@ -68,6 +68,16 @@ private:
     bool focusLost_ = false;
 };
 
+// Who the program is, as the window system is told: the program defines
+// it, the back ends read it.
+struct TProgramIdentity {
+    const char* Name;      // its command, for what it writes to standard error
+    const char* DesktopId; // matches its windows with its menu entry and icon
+    const char* Language;  // of its texts (ISO 639-1); the native controls' own texts follow
+    TFontCharset Charset;  // what a font's DEFAULT_CHARSET stands for
+};
+extern const TProgramIdentity ProgramIdentity;
+
 class TApplication {
 public:
     ~TApplication();

@@ -15,10 +15,6 @@ constexpr TColor clGray = 0x808080;
 constexpr TColor clWindowText = 0xFF000008;
 constexpr TColor clBtnFace = 0xFF00000F;
 
-// A system colour as the classic light desktop shows it; any other colour
-// as it is.
-TColor ColorToRGB(TColor color);
-
 enum TFontStyle : unsigned { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrikeOut = 8 };
 using TFontStyles = unsigned;
 

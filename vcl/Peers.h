@@ -27,7 +27,8 @@ public:
 
 class LabelPeer : public ControlPeer {
 public:
-    // Both size the label to its caption, as TLabel describes.
+    // Both size the label to its caption, as TLabel describes; an empty
+    // caption is measured as one space.
     virtual void SetCaption(const AnsiString& caption) = 0;
     virtual void SetWordWrap(bool wrap) = 0;
     virtual void SetFocusControl(ControlPeer& control) = 0;

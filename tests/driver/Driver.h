@@ -59,6 +59,9 @@ public:
     // left at the end of the selection, as a drag of the mouse would.
     virtual void select(TControl& control, int start, int length) = 0;
     virtual void setClipboardText(std::string_view utf8) = 0;
+    // Presses a button the way another program or a screen reader can,
+    // shown or not: no input, straight to the native control.
+    virtual void pressFromOutside(TControl& button) = 0;
 
     // What the native controls show.
     virtual std::string text(const TControl& control) = 0;
@@ -76,6 +79,9 @@ public:
     virtual Font font(const TControl& control) = 0;
     // The face a designed one is drawn with on this window system.
     virtual std::string faceFor(const std::string& designed) = 0;
+    // What this window system shows for a designed colour, as RGB: the
+    // system colours as it has them.
+    virtual TColor shownColor(TColor designed) = 0;
     virtual std::string windowTitle(const TForm& form) = 0;
     virtual Frame frame(const TForm& form) = 0;
 

@@ -51,7 +51,7 @@ TEST_F(OnADarkDesktop, TheWindowKeepsItsDesignedLightLook)
     // classic light desktop.
     for (TControl* control : form->Controls()) {
         SCOPED_TRACE(text(*control));
-        EXPECT_EQ(ui.font(*control).color, ColorToRGB(control->Font().Color));
+        EXPECT_EQ(ui.font(*control).color, ui.shownColor(control->Font().Color));
     }
     for (TEdit* field : {form->Edit1, form->Edit2, form->Edit3, form->Edit4}) {
         const QPalette palette = qt(*field)->palette();

@@ -5,7 +5,7 @@ namespace {
 
 struct Expected {
     const char* name;
-    TRect bounds; // label widths are those of their texts; -1 where the text is new here
+    TRect bounds; // label widths are those of their texts (an empty one a space's); -1 where the text is new here
     const char8_t* text;
     const char* face;
     int pixelSize;
@@ -20,12 +20,12 @@ const Expected layout[] = {
     {"Label3", {400, 192, 51, 27}, u8"байт", "Arial", 24, false, clWindowText, true, true},
     {"Label4", {400, 248, 102, 27}, u8"килобайт", "Arial", 24, false, clWindowText, true, true},
     {"Label5", {400, 304, 103, 27}, u8"мегабайт", "Arial", 24, false, clWindowText, true, true},
-    {"Label6", {192, 128, -1, 24}, u8"", "Arial", 21, true, clNavy, true, true},
+    {"Label6", {192, 128, 6, 24}, u8"", "Arial", 21, true, clNavy, true, true},
     {"Label7", {40, 440, -1, 16}, nullptr, "Arial", 13, false, clTeal, true, true},
-    {"Label8", {88, 176, -1, 151}, u8"", "Times New Roman", 133, true, clRed, true, true},
+    {"Label8", {88, 176, 33, 151}, u8"", "Times New Roman", 133, true, clRed, true, true},
     {"Label9", {40, 344, 558, 46}, u8"Используй калькулятор. Дробная часть числа отделяется запятой, а не точкой.",
      "Arial", 19, true, clGray, true, true},
-    {"Label10", {544, 400, -1, 13}, u8"", "MS Sans Serif", 11, false, clWindowText, true, true},
+    {"Label10", {544, 400, 3, 13}, u8"", "MS Sans Serif", 11, false, clWindowText, true, true},
     {"Button1", {304, 376, 169, 41}, u8"Проверить", "Arial", 24, false, clWindowText, false, true},
     {"Edit1", {232, 128, 150, 35}, u8"", "Arial", 24, false, clWindowText, true, false},
     {"Edit2", {232, 184, 150, 35}, u8"", "Arial", 24, false, clWindowText, true, false},
@@ -75,7 +75,7 @@ TEST_F(Scenario, EveryControlStandsWhereItWasDesigned)
         EXPECT_EQ(font.pixelSize, expected.pixelSize);
         EXPECT_EQ(font.italic, expected.italic);
         EXPECT_FALSE(font.bold);
-        EXPECT_EQ(font.color, ColorToRGB(expected.color));
+        EXPECT_EQ(font.color, ui.shownColor(expected.color));
         EXPECT_EQ(ui.visible(control), expected.visible);
         EXPECT_EQ(ui.enabled(control), expected.enabled);
     }

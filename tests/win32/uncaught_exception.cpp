@@ -6,6 +6,8 @@
 
 #include <stdexcept>
 
+const TProgramIdentity ProgramIdentity{"uncaught_exception", "org.talvex.UncaughtException", "ru", RUSSIAN_CHARSET};
+
 int main()
 {
     Application->Initialize();

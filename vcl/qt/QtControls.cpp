@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "vcl/qt/QtPeers.h"
 #include "vcl/qt/QtText.h"
+#include "rtl/Keys.h"
 
 #include <QCoreApplication>
 #include <QFontMetrics>
@@ -15,18 +16,14 @@
 #include <QTranslator>
 #include <QtMath>
 #include <algorithm>
-#include <limits>
 #include <optional>
 
 namespace vcl::qt {
 
 namespace {
 
-constexpr char backspaceKey = 8;
-
 // Control characters, Ctrl+Backspace's 127 among them, type no text.
 constexpr bool isControl(char16_t character) { return character < 0x20 || character == 0x7F; }
-constexpr bool isControl(char key) { return isControl(static_cast<char16_t>(static_cast<unsigned char>(key))); }
 
 // The characters a key press types, as the fields of a Windows program get
 // them: control characters for Enter, Escape, Backspace and Ctrl+letter
@@ -34,19 +31,20 @@ constexpr bool isControl(char key) { return isControl(static_cast<char16_t>(stat
 // Tab...) give nothing and keep their usual effect.
 std::optional<AnsiString> TypedCharacters(const QKeyEvent& event)
 {
+    const auto character = [](char typed) { return AnsiString::FromBytes(std::string(1, typed)); };
     const int key = event.key();
     const auto modifiers = event.modifiers();
     const bool control = modifiers & Qt::ControlModifier;
     const bool alt = modifiers & Qt::AltModifier;
 
     if (key == Qt::Key_Backspace)
-        return AnsiString::FromBytes(std::string(1, control ? '\x7F' : backspaceKey));
+        return character(control ? keys::CtrlBackspace : keys::Backspace);
     if (key == Qt::Key_Return || key == Qt::Key_Enter)
-        return AnsiString::FromBytes("\r");
+        return character(keys::Enter);
     if (key == Qt::Key_Escape)
-        return AnsiString::FromBytes("\x1B");
+        return character(keys::Escape);
     if (control && !alt && key >= Qt::Key_A && key <= Qt::Key_Z)
-        return AnsiString::FromBytes(std::string(1, static_cast<char>(key - Qt::Key_A + 1)));
+        return character(keys::Ctrl(static_cast<char>('A' + key - Qt::Key_A)));
     if (control && !alt)
         return std::nullopt; // a shortcut such as Ctrl+Left; it types nothing
     // Whatever else brings text (Alt+key, AltGr as Ctrl+Alt) types it, and
@@ -61,8 +59,8 @@ std::optional<AnsiString> TypedCharacters(const QKeyEvent& event)
     return FromQString(text);
 }
 
-// The edit boxes' own context menu (Cut, Copy, Paste...) speaks Russian
-// like the rest of the window. Nothing else is translated: the message
+// The edit boxes' own context menu (Cut, Copy, Paste...) speaks the
+// program's language like the rest of the window. Nothing else is translated: the message
 // boxes keep their "OK".
 class EditMenuTranslator : public QTranslator {
 public:
@@ -83,7 +81,8 @@ void installEditMenuTranslation()
         return;
     translator = new EditMenuTranslator;
     translator->setParent(qApp); // goes with the application
-    if (translator->load(QStringLiteral("qtbase_ru"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    const QString catalogue = QStringLiteral("qtbase_") + QString::fromLatin1(ProgramIdentity.Language);
+    if (translator->load(catalogue, QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(translator);
 }
 
@@ -99,12 +98,9 @@ public:
 
     void AdjustSize()
     {
-        // An empty label draws nothing: measuring it would load its font
-        // (the grade's large serif face among them) only to start up slower.
-        if (text().isEmpty()) {
-            resize(wordWrap() ? width() : 0, height());
-            return;
-        }
+        // An empty caption takes the room of a space, as on Windows: the
+        // label keeps its line's height.
+        const QString caption = text().isEmpty() ? QStringLiteral(" ") : text();
         if (wordWrap()) {
             resize(width(), std::max(heightForWidth(width()), QFontMetrics(font()).height()));
             return;
@@ -113,8 +109,7 @@ public:
         // screens; italic letters lean past their advance, so room is left
         // for the ink.
         const QFontMetricsF metrics(font());
-        const QString caption = text();
-        const QRectF ink = caption.isEmpty() ? QRectF() : metrics.boundingRect(caption);
+        const QRectF ink = metrics.boundingRect(caption);
         const qreal width = std::max(metrics.horizontalAdvance(caption), ink.right());
         const qreal height = std::max(metrics.height(), metrics.ascent() + ink.bottom());
         resize(qCeil(width), qCeil(height));
@@ -151,7 +146,7 @@ public:
     Edit(TEdit& owner, QWidget* parent) : QLineEdit(parent), owner_(owner)
     {
         setAcceptDrops(false);
-        setMaxLength(std::numeric_limits<int>::max()); // edit boxes have no length limit
+        setMaxLength(TEdit::MaxLength);
     }
 
 protected:
@@ -163,29 +158,34 @@ protected:
             return;
         }
         event->accept();
-        for (const char original : typed->Bytes()) {
-            const char key = owner_.KeyPress(original);
-            const bool control = isControl(key);
-            if (key == 0)
-                continue;
-            if (key == backspaceKey)
-                backspace(); // Ctrl+H too, as on Windows
-            else if (key == original && control)
-                QLineEdit::keyPressEvent(event); // the key's usual effect
-            else if (!control)
-                insert(ToQString(AnsiString::FromBytes(std::string(1, key))));
+        for (const char character : typed->Bytes()) {
+            const KeyOutcome outcome = owner_.KeyPress(character);
+            switch (outcome.action) {
+            case KeyAction::Drop:
+                break;
+            case KeyAction::EraseBack:
+                backspace();
+                break;
+            case KeyAction::Native:
+                QLineEdit::keyPressEvent(event);
+                break;
+            case KeyAction::Insert:
+                insert(ToQString(AnsiString::FromBytes(std::string(1, outcome.character))));
+                break;
+            }
         }
     }
 
     void inputMethodEvent(QInputMethodEvent* event) override
     {
-        // Text from an input method passes the filter a character at a time.
+        // Text from an input method passes the filter a character at a time;
+        // it inserts text and nothing else.
         const AnsiString committed = FromQString(event->commitString());
         std::string kept;
-        for (const char original : committed.Bytes()) {
-            const char key = owner_.KeyPress(original);
-            if (!isControl(key))
-                kept += key;
+        for (const char character : committed.Bytes()) {
+            const KeyOutcome outcome = owner_.KeyPress(character);
+            if (outcome.action == KeyAction::Insert)
+                kept += outcome.character;
         }
         QInputMethodEvent filtered(event->preeditString(), event->attributes());
         // A commit the filter refuses whole replaces nothing either.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "vcl/qt/QtPeers.h"
 #include "vcl/qt/QtText.h"
+#include "vcl/Placement.h"
 
 #include "MainIcon.h"
 
@@ -28,8 +29,6 @@ namespace vcl::qt {
 
 namespace {
 
-char programName[] = "talvex";
-
 std::unique_ptr<QApplication> application;
 
 // While the window system starts, its complaints are held back: if it
@@ -44,13 +43,14 @@ std::string commandForThisProgram()
     std::error_code failed;
     const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", failed);
     if (failed)
-        return programName;
+        return ProgramIdentity.Name;
     const std::string path = qEnvironmentVariable("PATH").toStdString();
     for (std::size_t start = 0; start <= path.size();) {
         const std::size_t end = std::min(path.find(':', start), path.size());
-        const std::filesystem::path candidate = std::filesystem::path(path.substr(start, end - start)) / programName;
+        const std::filesystem::path candidate =
+            std::filesystem::path(path.substr(start, end - start)) / ProgramIdentity.Name;
         if (std::filesystem::equivalent(candidate, self, failed))
-            return programName;
+            return ProgramIdentity.Name;
         start = end + 1;
     }
     const std::filesystem::path relative = self.lexically_relative(std::filesystem::current_path(failed));
@@ -68,16 +68,16 @@ void startupMessageHandler(QtMsgType type, const QMessageLogContext&, const QStr
         };
         const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
         if (said("Could not find the Qt platform plugin"))
-            std::fprintf(stderr, "%s: the window system \"%s\" is not installed%s\n", programName,
+            std::fprintf(stderr, "%s: the window system \"%s\" is not installed%s\n", ProgramIdentity.Name,
                          platform.isEmpty() ? "xcb" : platform.constData(),
                          platform.startsWith("wayland") ? " (Debian package qt6-wayland)" : "");
         else if (said("connect to display") ||
                  (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")))
             std::fprintf(stderr, "%s: cannot open a display to show the window; start it from a desktop session, "
                                  "or without one under a virtual display: xvfb-run -a %s\n",
-                         programName, commandForThisProgram().c_str());
+                         ProgramIdentity.Name, commandForThisProgram().c_str());
         else
-            std::fprintf(stderr, "%s: the window system could not start: %s\n", programName,
+            std::fprintf(stderr, "%s: the window system could not start: %s\n", ProgramIdentity.Name,
                          message.section('\n', 0, 0).toLocal8Bit().constData());
         std::_Exit(1);
     }
@@ -160,11 +160,6 @@ public:
     }
 
 private:
-    // The window opens where it was designed if the whole of it fits in the
-    // screen's free area; otherwise it moves as little as it must. Where it
-    // cannot fit at all, its top left corner goes to the area's: the title
-    // bar, the heading and New stay reachable, and the window manager can
-    // still move it to show the rest.
     void keepOnScreen()
     {
         QWidget* window = Widget();
@@ -179,11 +174,9 @@ private:
         frame = QMargins(std::max(frame.left(), 8), std::max(frame.top(), 40), std::max(frame.right(), 8),
                          std::max(frame.bottom(), 8));
         const QSize outer = window->size().grownBy(frame);
-        const auto place = [](int at, int size, int first, int room) {
-            return size > room ? first : std::clamp(at, first, first + room - size);
-        };
-        window->move(place(designed_.x(), outer.width(), available.left(), available.width()),
-                     place(designed_.y(), outer.height(), available.top(), available.height()));
+        const TRect placed = PlacedOnWorkArea({designed_.x(), designed_.y(), outer.width(), outer.height()},
+                                              {available.x(), available.y(), available.width(), available.height()});
+        window->move(placed.Left, placed.Top);
     }
 
     QPoint designed_;
@@ -293,7 +286,8 @@ void StartWindowSystem()
     static int argc = 1;
     static char platformOption[] = "-platform";
     static char xcb[] = "xcb";
-    static char* argv[] = {programName, nullptr, nullptr, nullptr};
+    static std::string name = ProgramIdentity.Name;
+    static char* argv[] = {name.data(), nullptr, nullptr, nullptr};
     argc = 1;
     // On a Wayland desktop Qt draws the title bar itself, with minimise and
     // maximise buttons whatever the window asks for (and GNOME ends a
@@ -317,7 +311,7 @@ void StartWindowSystem()
     static const bool accessible = (QAccessible::installFactory(accessibleFor), true);
     (void)accessible;
     // Lets the desktop match the windows with the menu entry and its icon.
-    QGuiApplication::setDesktopFileName(QStringLiteral(TALVEX_APP_ID));
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(ProgramIdentity.DesktopId));
     QApplication::setWindowIcon(mainIcon());
 }
 

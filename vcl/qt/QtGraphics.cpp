@@ -6,9 +6,27 @@
 
 namespace vcl::qt {
 
+namespace {
+
+// A system colour as the classic light desktop shows it; any other colour
+// as it is.
+TColor classicRGB(TColor color)
+{
+    switch (color) {
+    case clWindowText:
+        return clBlack;
+    case clBtnFace:
+        return 0xF0F0F0;
+    default:
+        return color & 0xFFFFFF;
+    }
+}
+
+} // namespace
+
 QColor ToQColor(TColor color)
 {
-    const TColor rgb = ColorToRGB(color);
+    const TColor rgb = classicRGB(color);
     const auto channel = [rgb](int shift) { return static_cast<int>((rgb >> shift) & 0xFF); };
     return QColor(channel(0), channel(8), channel(16));
 }

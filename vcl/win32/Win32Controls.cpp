@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "vcl/win32/Win32Peers.h"
+#include "rtl/Keys.h"
 
 #include <commctrl.h>
 #include <initguid.h>
@@ -333,8 +334,6 @@ private:
     const NativePeer* named_ = nullptr;
 };
 
-constexpr char backspaceKey = 8;
-
 class Win32EditPeer : public ChildPeer<EditPeer> {
 public:
     Win32EditPeer(TEdit& owner, Win32FormPeer& form)
@@ -348,7 +347,7 @@ public:
 private:
     void Created() override
     {
-        SendMessageW(hwnd_, EM_SETLIMITTEXT, 0, 0); // edit boxes have no length limit
+        SendMessageW(hwnd_, EM_SETLIMITTEXT, TEdit::MaxLength, 0);
     }
     bool HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override
     {
@@ -364,12 +363,21 @@ private:
             return true;
         }
         case WM_CHAR: {
-            const char key = owner_.KeyPress(cp1251::Encode(static_cast<char32_t>(typedCharacter(wParam, lParam))));
+            const char typed = cp1251::Encode(static_cast<char32_t>(typedCharacter(wParam, lParam)));
+            const KeyOutcome outcome = owner_.KeyPress(typed);
             result = 0;
-            if (key == backspaceKey)
-                backspace(); // Ctrl+H too, which not every edit control deletes with
-            else if (key != 0)
-                result = DefSubclassProc(hwnd_, message, cp1251::Decode(static_cast<unsigned char>(key)), lParam);
+            switch (outcome.action) {
+            case KeyAction::Drop:
+                break;
+            case KeyAction::EraseBack:
+                backspace();
+                break;
+            case KeyAction::Native:
+            case KeyAction::Insert:
+                result = DefSubclassProc(hwnd_, message, cp1251::Decode(static_cast<unsigned char>(outcome.character)),
+                                         lParam);
+                break;
+            }
             return true;
         }
         default:
@@ -382,9 +390,9 @@ private:
     static WPARAM typedCharacter(WPARAM character, LPARAM keyData)
     {
         const auto scanCode = static_cast<UINT>((keyData >> 16) & 0xFF);
-        if (character == backspaceKey && GetKeyState(VK_CONTROL) < 0 &&
+        if (character == static_cast<WPARAM>(keys::Backspace) && GetKeyState(VK_CONTROL) < 0 &&
             scanCode == MapVirtualKeyW(VK_BACK, MAPVK_VK_TO_VSC))
-            return 0x7F;
+            return static_cast<WPARAM>(keys::CtrlBackspace);
         return character;
     }
 

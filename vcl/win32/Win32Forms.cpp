@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "vcl/win32/Win32Peers.h"
+#include "vcl/Placement.h"
 
 #include <commctrl.h>
 
@@ -62,8 +63,8 @@ HICON loadMainIcon(int systemWidth, int systemHeight)
 // before each step, so a code left by an earlier call is not reported.
 [[noreturn]] void cannotStart(const char* step)
 {
-    const std::string line = std::string("talvex: the window system could not start: ") + step + " (error " +
-                             std::to_string(GetLastError()) + ")\n";
+    const std::string line = std::string(ProgramIdentity.Name) + ": the window system could not start: " + step +
+                             " (error " + std::to_string(GetLastError()) + ")\n";
     std::fputs(line.c_str(), stderr);
     std::exit(1);
 }
@@ -337,20 +338,26 @@ void Win32FormPeer::SetClientBounds(const TRect& bounds)
 
 void Win32FormPeer::Place(const RECT* suggested)
 {
-    const RECT client{Scaled(client_.Left, dpi_), Scaled(client_.Top, dpi_),
-                      Scaled(client_.Left + client_.Width, dpi_), Scaled(client_.Top + client_.Height, dpi_)};
-    RECT frame = FrameFor(client, formStyle, formExStyle, dpi_);
-    const int width = frame.right - frame.left, height = frame.bottom - frame.top;
+    // Left and Top place the frame, as the platform's forms do; the size is
+    // the frame around the client area at this dpi.
+    const RECT client{0, 0, Scaled(client_.Width, dpi_), Scaled(client_.Height, dpi_)};
+    const RECT around = FrameFor(client, formStyle, formExStyle, dpi_);
+    const int width = around.right - around.left, height = around.bottom - around.top;
+    RECT frame{Scaled(client_.Left, dpi_), Scaled(client_.Top, dpi_), 0, 0};
     if (suggested) {
-        frame = {suggested->left, suggested->top, suggested->left + width, suggested->top + height};
+        frame.left = suggested->left;
+        frame.top = suggested->top;
     } else {
-        // Wholly inside the work area, moved as little as needed.
+        frame.right = frame.left + width;
+        frame.bottom = frame.top + height;
         MONITORINFO monitor{};
         monitor.cbSize = sizeof monitor;
         GetMonitorInfoW(MonitorFromRect(&frame, MONITOR_DEFAULTTONEAREST), &monitor);
         const RECT& work = monitor.rcWork;
-        frame.left = std::max(std::min(frame.left, work.right - width), work.left);
-        frame.top = std::max(std::min(frame.top, work.bottom - height), work.top);
+        const TRect placed = PlacedOnWorkArea({frame.left, frame.top, width, height},
+                                              {work.left, work.top, work.right - work.left, work.bottom - work.top});
+        frame.left = placed.Left;
+        frame.top = placed.Top;
     }
     SetWindowPos(hwnd_, nullptr, frame.left, frame.top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
@@ -516,7 +523,8 @@ void __gnu_cxx::__verbose_terminate_handler()
             what = "an exception of an unknown type";
         }
     }
-    std::fputs("terminated by an uncaught exception: ", stderr);
+    std::fputs(ProgramIdentity.Name, stderr);
+    std::fputs(": terminated by an uncaught exception: ", stderr);
     std::fputs(what, stderr);
     std::fputs("\n", stderr);
     std::abort();

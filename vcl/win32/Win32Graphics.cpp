@@ -52,10 +52,10 @@ HFONT CreateFontAt(const TFont& font, UINT dpi)
     logical.lfItalic = (font.Style & fsItalic) ? TRUE : FALSE;
     logical.lfUnderline = (font.Style & fsUnderline) ? TRUE : FALSE;
     logical.lfStrikeOut = (font.Style & fsStrikeOut) ? TRUE : FALSE;
-    // Every text of the program is Russian: the default character set is
-    // the Russian one whatever the system's code page, or a Western
-    // Windows would draw the window's own font without Cyrillic.
-    logical.lfCharSet = font.Charset == DEFAULT_CHARSET ? RUSSIAN_CHARSET : font.Charset;
+    // The default character set is the program's whatever the system's
+    // code page, or a Western Windows would draw a Russian program's own
+    // font without Cyrillic.
+    logical.lfCharSet = font.Charset == DEFAULT_CHARSET ? ProgramIdentity.Charset : font.Charset;
     logical.lfOutPrecision = OUT_DEFAULT_PRECIS;
     logical.lfClipPrecision = CLIP_DEFAULT_PRECIS;
     logical.lfQuality = DEFAULT_QUALITY;

@@ -8,6 +8,8 @@
 #include "driver/qt/QtOpenBox.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QClipboard>
 #include <QElapsedTimer>
@@ -125,6 +127,14 @@ public:
         QApplication::clipboard()->setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
     }
 
+    void pressFromOutside(TControl& button) override
+    {
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget(button));
+        accessible->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        // The press shows the button down for a moment before it clicks.
+        QTest::qWait(150);
+    }
+
     std::string selectedText(const TControl& control) override
     {
         return utf8(qobject_cast<QLineEdit*>(widget(control))->selectedText());
@@ -179,6 +189,16 @@ public:
     std::string faceFor(const std::string& designed) override
     {
         return utf8(vcl::qt::FontFamilyFor(AnsiString::FromUtf8(designed)));
+    }
+
+    TColor shownColor(TColor designed) override
+    {
+        // The window keeps the classic light desktop's colours on any theme.
+        switch (designed) {
+        case clWindowText: return 0x000000;
+        case clBtnFace: return 0xF0F0F0;
+        default: return designed & 0xFFFFFF;
+        }
     }
 
     std::string windowTitle(const TForm& form) override { return utf8(widget(form)->windowTitle()); }

@@ -419,6 +419,21 @@ public:
         return face;
     }
 
+    TColor shownColor(TColor designed) override
+    {
+        if (designed >> 24)
+            return GetSysColor(static_cast<int>(designed & 0xFF));
+        return designed & 0xFFFFFF;
+    }
+
+    void pressFromOutside(TControl& button) override
+    {
+        HWND native = HandleOf(button);
+        PostMessageW(GetParent(native), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(native), BN_CLICKED),
+                     reinterpret_cast<LPARAM>(native));
+        pump();
+    }
+
     std::string windowTitle(const TForm& form) override { return windowText(HandleOf(form)); }
 
     Frame frame(const TForm& form) override

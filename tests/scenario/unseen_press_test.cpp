@@ -1,0 +1,43 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Another program can send a click to any button, and a screen reader
+// press one, shown or not: a button the pupil cannot see does nothing.
+#include "Scenario.h"
+
+namespace {
+
+TEST_F(Scenario, AHiddenButtonPressedFromOutsideDoesNothing)
+{
+    fixDraws({9});
+    ui.click(*form->Button2);
+    ui.type(field(1), "10485760");
+    ui.type(field(2), "10240");
+    ui.type(field(3), "10");
+    ui.click(*form->Button1);
+    ASSERT_EQ(text(*form->Label10), u8s(u8"4 баллов"));
+    ASSERT_FALSE(ui.visible(*form->Button1));
+
+    // Check, hidden once it has counted: the score stays.
+    for (int press = 0; press < 5; ++press)
+        ui.pressFromOutside(*form->Button1);
+    EXPECT_EQ(text(*form->Label10), u8s(u8"4 баллов"));
+
+    // New, hidden while a question is open: the question stays.
+    ui.click(*form->Button2);
+    ASSERT_EQ(text(*form->Label6), "2)");
+    ASSERT_FALSE(ui.visible(*form->Button2));
+    for (int press = 0; press < 5; ++press)
+        ui.pressFromOutside(*form->Button2);
+    EXPECT_EQ(text(*form->Label6), "2)");
+    EXPECT_EQ(text(field(3)), "");
+
+    // Shown, it still answers a press from outside.
+    ui.type(field(0), "83886080");
+    ui.type(field(2), "10240");
+    ui.type(field(3), "10");
+    ASSERT_TRUE(ui.visible(*form->Button1));
+    ui.pressFromOutside(*form->Button1);
+    EXPECT_EQ(text(*form->Label10), u8s(u8"8 баллов"));
+    EXPECT_FALSE(ui.visible(*form->Button1));
+}
+
+} // namespace
