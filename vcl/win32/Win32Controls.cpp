@@ -15,14 +15,9 @@ LRESULT CALLBACK ControlSubclass(HWND window, UINT message, WPARAM wParam, LPARA
     auto* peer = reinterpret_cast<NativePeer*>(data);
     if (message == WM_GETOBJECT)
         StartAccessibleNames();
-    try {
-        LRESULT result = 0;
-        if (message != WM_NCDESTROY && peer->HandleMessage(message, wParam, lParam, result))
-            return result;
-    } catch (...) {
-        // Handlers report their own failures; nothing may unwind into the
-        // window system.
-    }
+    LRESULT result = 0;
+    if (message != WM_NCDESTROY && Handled([&] { return peer->HandleMessage(message, wParam, lParam, result); }))
+        return result;
     if (message == WM_NCDESTROY) {
         RemoveWindowSubclass(window, ControlSubclass, 0);
         peer->hwnd_ = nullptr;

@@ -30,25 +30,29 @@ HICON smallIcon = nullptr;
 std::vector<Win32FormPeer*> forms;
 HWND runningForm = nullptr;
 
+bool applicationMessage(UINT message, WPARAM wParam)
+{
+    // Activated from the taskbar, it hands on to the form, or to the box
+    // the form is waiting for.
+    HWND form = forms.empty() ? nullptr : forms.front()->Handle();
+    if (message == WM_ACTIVATE && LOWORD(wParam) != WA_INACTIVE && form) {
+        SetActiveWindow(GetLastActivePopup(form));
+        return true;
+    }
+    // Closed from its taskbar button, it closes the main form: left to
+    // itself it would destroy the forms it owns, and any box they wait for.
+    if (message == WM_CLOSE) {
+        if (form)
+            PostMessageW(form, WM_CLOSE, 0, 0);
+        return true;
+    }
+    return false;
+}
+
 LRESULT CALLBACK applicationProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    try {
-        // Activated from the taskbar, it hands on to the form, or to the
-        // box the form is waiting for.
-        HWND form = forms.empty() ? nullptr : forms.front()->Handle();
-        if (message == WM_ACTIVATE && LOWORD(wParam) != WA_INACTIVE && form) {
-            SetActiveWindow(GetLastActivePopup(form));
-            return 0;
-        }
-        // Closed from its taskbar button, it closes the main form: left to
-        // itself it would destroy the forms it owns, and any box they wait for.
-        if (message == WM_CLOSE) {
-            if (form)
-                PostMessageW(form, WM_CLOSE, 0, 0);
-            return 0;
-        }
-    } catch (...) {
-    }
+    if (Handled([&] { return applicationMessage(message, wParam); }))
+        return 0;
     return DefWindowProcW(window, message, wParam, lParam);
 }
 
@@ -197,13 +201,9 @@ LRESULT CALLBACK Win32FormPeer::WindowProc(HWND window, UINT message, WPARAM wPa
     auto* peer = reinterpret_cast<Win32FormPeer*>(GetWindowLongPtrW(window, GWLP_USERDATA));
     if (!peer)
         return DefWindowProcW(window, message, wParam, lParam);
-    try {
-        LRESULT result = 0;
-        if (peer->HandleMessage(message, wParam, lParam, result))
-            return result;
-    } catch (...) {
-        // The last guard: nothing unwinds into the window system.
-    }
+    LRESULT result = 0;
+    if (Handled([&] { return peer->HandleMessage(message, wParam, lParam, result); }))
+        return result;
     if (message == WM_NCDESTROY) {
         SetWindowLongPtrW(window, GWLP_USERDATA, 0);
         peer->hwnd_ = nullptr;

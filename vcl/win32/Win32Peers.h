@@ -79,6 +79,19 @@ protected:
     virtual void Draw(const DRAWITEMSTRUCT&, HBRUSH) {}
 };
 
+// A window procedure's own handling of a message: true if it answered.
+// What it throws stops here, as if it had not answered: handlers report
+// their own failures, and nothing may unwind into the window system.
+template <typename Handler>
+bool Handled(Handler handler) noexcept
+{
+    try {
+        return handler();
+    } catch (...) {
+        return false;
+    }
+}
+
 // Subclasses a control so that its peer sees its messages first.
 void Subclass(HWND window, NativePeer& peer);
 // The service that names the fields for screen readers: started on the
