@@ -82,6 +82,17 @@ LRESULT CALLBACK formProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
         }
         break;
     }
+    case WM_ACTIVATE:
+        // As the program's window shows: the first control that takes the
+        // focus has it (Новый), and is the default button.
+        if (LOWORD(wParam) != WA_INACTIVE) {
+            if (HWND first = GetNextDlgTabItem(window, nullptr, FALSE)) {
+                SetFocus(first);
+                SendMessageW(first, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
+            }
+            return 0;
+        }
+        break;
     }
     LRESULT result = 0;
     if (bench::HandleFrameMessage(window, message, result))
