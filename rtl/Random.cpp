@@ -18,6 +18,8 @@ void Randomize()
     generator().seed(static_cast<std::mt19937::result_type>(ticks ^ (ticks >> 32)));
 }
 
+void SetRandSeed(unsigned seed) { generator().seed(seed); }
+
 int Random(int range)
 {
     std::uniform_int_distribution<int> draw(0, range - 1);

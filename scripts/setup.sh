@@ -19,6 +19,14 @@ headless_packages=(xvfb xauth)
 windows_packages=(g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix wine64 wine32:i386 fonts-wine
                   fonts-liberation2 msitools wixl faketime zip unzip icoutils librsvg2-bin xvfb xauth locales)
 
+# What the browser page needs to be built, and its tests (headless Chromium
+# and Firefox, driven from node). node and npm count as there when they
+# are on the search path, whichever package brought them.
+web_packages=(cmake make emscripten fonts-liberation2 fonttools python3-brotli)
+web_test_packages=(libgtest-dev chromium firefox-esr)
+command -v node >/dev/null || web_test_packages+=(nodejs)
+command -v npm >/dev/null || web_test_packages+=(npm)
+
 jobs=$(nproc 2>/dev/null || echo 2)
 apt_log=build/apt.log
 

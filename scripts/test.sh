@@ -4,13 +4,15 @@
 #   1. the release build: every test, the package and its validators;
 #   2. the whole tree again under AddressSanitizer and UBSan, leaks included;
 #   3. the libFuzzer targets, each for a bounded time;
-#   4. both Windows programs and packages, their tests under Wine.
+#   4. both Windows programs and packages, their tests under Wine;
+#   5. the browser page, its tests in headless Chromium and Firefox.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/setup.sh
 need_packages "to build" "${build_packages[@]}"
 need_packages "to test" "${test_packages[@]}"
 need_packages "to build and test for Windows" "${windows_packages[@]}"
+need_packages "to build and test the browser page" "${web_packages[@]}" "${web_test_packages[@]}"
 install_needed
 
 export QT_QPA_PLATFORM=offscreen
@@ -37,3 +39,6 @@ ctest --test-dir build/fuzz --output-on-failure -j "$jobs"
 
 echo "== windows"
 scripts/windows.sh --test
+
+echo "== web"
+scripts/web.sh --test

@@ -1,22 +1,35 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "FakeWindow.h"
 
+#include "rtl/Random.h"
 #include "rtl/SysUtils.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace {
 
 TEST(QuestionSetUp, StartUpBeginsAFreshTest)
 {
     quiz::State state;
+    const auto drawTwenty = [&state] {
+        std::vector<int> draws;
+        for (int i = 0; i < 20; ++i)
+            draws.push_back(state.draw());
+        return draws;
+    };
+    // What the program would draw from a generator left as it was.
+    SetRandSeed(1);
+    const std::vector<int> unseeded = drawTwenty();
+
+    SetRandSeed(1);
     state.questionNumber = 3;
     state.tally = 9;
     quiz::startUp(state);
     EXPECT_EQ(state.questionNumber, 0);
     EXPECT_EQ(state.tally, 0);
-    EXPECT_EQ(state.megabytes, 0);
-    EXPECT_EQ(state.bits, 0);
+    EXPECT_NE(drawTwenty(), unseeded) << "the generator was not seeded";
 }
 
 TEST(QuestionSetUp, WorkedExampleOfTheSecondQuestion)

@@ -1,35 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Saves a picture of the window as a pupil sees it: at start, after the
-// second question is checked (the default), or at the end of a test.
+// second question is checked (the default), or at the end of a test. The
+// window gets there by real input, through the window tests' driver of the
+// back end it is built with.
 //
 //   screenshot OUTPUT.png [start|middle|end]
 
-#include "Unit_talvex.h"
-#include "vcl/qt/QtPeers.h"
+#include "driver/Driver.h"
 
-#include <QPixmap>
-#include <QTest>
 #include <cstdio>
 #include <cstring>
-
-namespace {
-
-// Opens a question and answers it: the amounts for 5 and 3 megabytes, with
-// one slip in the second.
-void answerQuestion(const char* const (&typed)[3])
-{
-    using vcl::qt::WidgetOf;
-    QTest::mouseClick(WidgetOf(*Form_talvex->Button2), Qt::LeftButton);
-    const std::size_t given = QuizState.questionNumber - 1;
-    int next = 0;
-    for (std::size_t row = 0; row < quiz::unitRows.size(); ++row) {
-        if (row != given)
-            QTest::keyClicks(WidgetOf(*Form_talvex->answerField(row)), typed[next++]);
-    }
-    QTest::mouseClick(WidgetOf(*Form_talvex->Button1), Qt::LeftButton);
-}
-
-} // namespace
 
 int main(int argc, char** argv)
 {
@@ -39,20 +19,31 @@ int main(int argc, char** argv)
         std::fputs("usage: screenshot OUTPUT.png [start|middle|end]\n", stderr);
         return 2;
     }
+    driver::Driver& ui = driver::theDriver();
+    ui.prepare();
     Application->Initialize();
     Application->SetTitle(u8"Тальвекс");
     Application->CreateForm(Form_talvex);
     QuizState.draw = [next = 0]() mutable { return (next++ % 2) ? 2 : 4; };
-    Form_talvex->Show();
+    ui.show(*Form_talvex);
 
+    // The amounts for 5 and 3 megabytes, with one slip in the second.
     const char* const answers[4][3] = {{"5242880", "5120", "5"},
                                        {"25165824", "3072", "4"},
                                        {"41943040", "5242880", "5"},
                                        {"25165824", "3145728", "3072"}};
-    for (int question = 0; question < questions; ++question)
-        answerQuestion(answers[question]);
+    for (int question = 0; question < questions; ++question) {
+        ui.click(*Form_talvex->Button2);
+        const std::size_t given = QuizState.questionNumber - 1;
+        int next = 0;
+        for (std::size_t row = 0; row < quiz::unitRows.size(); ++row) {
+            if (row != given)
+                ui.type(*Form_talvex->answerField(row), answers[question][next++]);
+        }
+        ui.click(*Form_talvex->Button1);
+    }
 
-    const bool saved = vcl::qt::WidgetOf(*Form_talvex)->grab().save(argv[1]);
+    const bool saved = ui.grab(*Form_talvex, argv[1]);
     Application->Terminate();
     if (!saved) {
         std::fprintf(stderr, "screenshot: cannot write %s\n", argv[1]);

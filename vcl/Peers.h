@@ -65,12 +65,17 @@ std::unique_ptr<ButtonPeer> CreateButtonPeer(TButton& button, FormPeer& form);
 // Exits with one line on standard error when no window can be shown.
 void StartWindowSystem();
 void SetApplicationTitle(const AnsiString& title);
-// Shows the form and returns once it has been closed.
+// Shows the form and returns once it has been closed. In the browser the
+// page's own event loop runs the form: this hands over to it and never
+// returns; the form lives as long as the page.
 int RunMessageLoop(TForm& mainForm);
 void StopWindowSystem();
 
 enum class MessageKind { Plain, Error };
-// Modal; returns when the box is dismissed.
+// Modal; returns when the box is dismissed. In the browser it returns at
+// once and the page stays inert behind the box until it is dismissed, so a
+// box must be the last thing its handler does (every box of the program's
+// is); focus moved meanwhile goes where it was sent once the box closes.
 void ShowMessageBox(const AnsiString& title, const AnsiString& text, MessageKind kind);
 
 } // namespace vcl

@@ -84,6 +84,12 @@ public:
     virtual TColor shownColor(TColor designed) = 0;
     virtual std::string windowTitle(const TForm& form) = 0;
     virtual Frame frame(const TForm& form) = 0;
+    // A desktop's windows close by a box on their frame; a page closes with
+    // its tab and draws no close box of its own.
+    virtual bool windowsHaveCloseBox() const { return true; }
+    // Saves the form's window as this window system draws it, to a PNG
+    // file. False when it cannot.
+    virtual bool grab(const TForm& form, const std::string& path) = 0;
 
     // Runs an action that may open a modal box: polls for the box until the
     // deadline, reads it and presses its OK. Nothing when no box opened.

@@ -4,85 +4,123 @@
 namespace {
 
 using driver::Box;
+using driver::Key;
 
-// Texts a pupil can only paste. Each either fails the check with the
-// conversion-error report naming it, or is read as the number it spells.
-struct Pasted {
-    std::string text;
-    bool reported;
-};
+// An edit box holds at most this many characters, as both toolkits' own do by
+// default; a longer paste is cut there.
+constexpr std::size_t fieldLimit = 32767;
 
+const std::string notAnInteger = "' is not a valid integer value.";
+
+// Question 1 of 3 megabytes with the bytes and the megabytes answered right;
+// the kilobytes are left for the test.
 class BadInput : public Scenario {
 protected:
     void SetUp() override
     {
         Scenario::SetUp();
-        ui.click(*form->Button2); // 3 megabytes; bits are given
+        ui.click(*form->Button2);
         ui.type(field(1), "3145728");
         ui.type(field(3), "3");
     }
+    // Replaces the whole text of an edit box by a paste.
     void replace(TEdit& edit, const std::string& pasted)
     {
-        edit.SetText(AnsiString());
+        ui.select(edit, 0, static_cast<int>(text(edit).size()));
         ui.paste(edit, pasted);
     }
 };
 
-TEST_F(BadInput, PastedTextsAreReportedOrReadAsNumbers)
+// A text a pupil can only paste into the kilobytes, and what the check
+// makes of it: the error report (its whole text), or the number it spells
+// counted as the score shows it.
+struct Pasted {
+    const char* name;
+    std::string text, inField, report, score;
+};
+
+void PrintTo(const Pasted& pasted, std::ostream* out) { *out << pasted.name; }
+
+std::string sevens(std::size_t count) { return std::string(count, '7'); }
+
+// Long texts compared without printing them whole.
+::testing::AssertionResult sameText(const std::string& shown, const std::string& expected)
 {
-    // As long as a field holds.
-    const std::string digits(TEdit::MaxLength, '7');
-    const Pasted cases[] = {
-        {digits, true},
-        {u8s(u8"три\t\x01тысячи"), true},
-        {"30720000000000000000", true},
-        {" 3072", true},
-        {"3072 ", true},
-        {"0x0C00", true},
-        {"-0", false},
-        {"+5", false},
-        {"+3072", false},
+    if (shown == expected)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "shows " << shown.size() << " bytes from \"" << shown.substr(0, 40)
+                                         << "\", expected " << expected.size() << " from \"" << expected.substr(0, 40)
+                                         << "\"";
+}
+
+std::vector<Pasted> pastedTexts()
+{
+    const std::string tabAndControl = u8s(u8"три\t\x01тысячи");
+    return {
+        {"FortyThousandDigits", sevens(40000), sevens(fieldLimit),
+         "'" + sevens(149) + u8s(u8"…") + sevens(119) + notAnInteger, ""},
+        {"WordsAndControlCharacters", tabAndControl, tabAndControl, "'" + tabAndControl + notAnInteger, ""},
+        {"Beyond32Bits", "30720000000000000000", "30720000000000000000", "'30720000000000000000" + notAnInteger, ""},
+        {"LeadingSpace", " 3072", " 3072", "' 3072" + notAnInteger, ""},
+        {"TrailingSpace", "3072 ", "3072 ", "'3072 " + notAnInteger, ""},
+        {"Hexadecimal", "0x0C00", "0x0C00", "'0x0C00" + notAnInteger, ""},
+        {"MinusZero", "-0", "-0", "", u8s(u8"3 баллов")},
+        {"PlusFive", "+5", "+5", "", u8s(u8"3 баллов")},
+        {"PlusTheRightAnswer", "+3072", "+3072", "", u8s(u8"4 баллов")},
     };
-    for (const Pasted& pasted : cases) {
-        SCOPED_TRACE(pasted.text.substr(0, 40));
-        replace(field(2), pasted.text);
-        const std::string inField = text(field(2));
-        ASSERT_EQ(inField.size(), pasted.text.size()) << "the field cut the pasted text";
-        const std::optional<Box> box = ui.expectBox([&] { ui.click(*form->Button1); });
-        EXPECT_EQ(box.has_value(), pasted.reported);
-        if (pasted.reported && box) {
-            EXPECT_EQ(box->icon, Box::Icon::Error);
-            EXPECT_TRUE(box->text.starts_with("'" + inField.substr(0, 100)));
-            EXPECT_TRUE(box->text.ends_with(inField.substr(inField.size() - std::min<std::size_t>(100, inField.size())) +
-                                            "' is not a valid integer value."));
-            EXPECT_LE(box->text.size(), 600u);
-            EXPECT_EQ(QuizState.tally, 0);
-            EXPECT_EQ(text(unitLabel(2)), u8s(u8"килобайт"));
-            EXPECT_TRUE(ui.visible(*form->Button1));
-        } else if (!pasted.reported) {
-            // Read as a number: counted once, the rest right.
-            EXPECT_EQ(QuizState.tally, pasted.text == "+3072" ? 4 : 3);
-            EXPECT_FALSE(ui.visible(*form->Button1));
-            QuizState.tally = 0;
-            form->Button1->SetVisible(true);
-            form->Button2->SetVisible(false);
-        }
+}
+
+class BadPaste : public BadInput, public ::testing::WithParamInterface<Pasted> {};
+
+TEST_P(BadPaste, IsReportedOrReadAsANumber)
+{
+    const Pasted& pasted = GetParam();
+    ui.paste(field(2), pasted.text);
+    EXPECT_TRUE(sameText(text(field(2)), pasted.inField));
+
+    const std::optional<Box> box = ui.expectBox([&] { ui.click(*form->Button1); });
+    ASSERT_EQ(box.has_value(), !pasted.report.empty()) << (box ? box->text : "no box");
+    if (box) {
+        EXPECT_EQ(box->icon, Box::Icon::Error);
+        EXPECT_EQ(box->text, pasted.report);
+        // Nothing revealed, nothing counted, Check still offered.
+        EXPECT_EQ(text(unitLabel(2)), u8s(u8"килобайт"));
+        EXPECT_EQ(text(*form->Label10), "");
+        EXPECT_TRUE(ui.visible(*form->Button1));
+        EXPECT_FALSE(ui.visible(*form->Button2));
+    } else {
+        EXPECT_EQ(text(unitLabel(2)), u8s(u8"килобайт = 3072"));
+        EXPECT_EQ(text(*form->Label10), pasted.score);
+        EXPECT_FALSE(ui.visible(*form->Button1));
+        EXPECT_TRUE(ui.visible(*form->Button2));
     }
 }
 
-// A megabyte is pasted and reported at once, in a box that shows its start
-// and its end.
-TEST_F(BadInput, AMegabytePastedIsReportedShortened)
+INSTANTIATE_TEST_SUITE_P(Pasted, BadPaste, ::testing::ValuesIn(pastedTexts()),
+                         [](const ::testing::TestParamInfo<Pasted>& info) { return info.param.name; });
+
+// A megabyte pasted stops at the limit; the field goes on taking keys, and
+// the check reports it as any other number.
+TEST_F(BadInput, AMegabytePastedStopsAtTheLimit)
 {
-    const std::string megabyte(1 << 20, '7');
-    replace(field(2), megabyte);
-    ASSERT_EQ(text(field(2)).size(), std::size_t{TEdit::MaxLength}) << "the field holds as much as it can";
+    ui.paste(field(2), sevens(1 << 20));
+    EXPECT_TRUE(sameText(text(field(2)), sevens(fieldLimit)));
+    ui.type(field(2), "5");
+    EXPECT_TRUE(sameText(text(field(2)), sevens(fieldLimit))) << "a key went past the limit";
+    ui.press(field(2), Key::Backspace);
+    ui.type(field(2), "5");
+    EXPECT_TRUE(sameText(text(field(2)), sevens(fieldLimit - 1) + "5"));
+
     const std::optional<Box> box = ui.expectBox([&] { ui.click(*form->Button1); });
     ASSERT_TRUE(box);
     EXPECT_EQ(box->icon, Box::Icon::Error);
-    EXPECT_TRUE(box->text.starts_with("'" + megabyte.substr(0, 100)));
-    EXPECT_TRUE(box->text.ends_with(megabyte.substr(0, 100) + "' is not a valid integer value."));
-    EXPECT_LE(box->text.size(), 600u);
+    EXPECT_EQ(box->text, "'" + sevens(149) + u8s(u8"…") + sevens(118) + "5" + notAnInteger);
+    EXPECT_EQ(text(*form->Label10), "");
+
+    // Still answering: the right kilobytes pass.
+    replace(field(2), "3072");
+    ui.click(*form->Button1);
+    EXPECT_EQ(text(*form->Label10), u8s(u8"4 баллов"));
 }
 
 TEST_F(BadInput, RepeatedChecksAfterAFailureCountNothing)
@@ -92,25 +130,11 @@ TEST_F(BadInput, RepeatedChecksAfterAFailureCountNothing)
         const std::optional<Box> box = ui.expectBox([&] { ui.click(*form->Button1); });
         ASSERT_TRUE(box) << click;
     }
-    EXPECT_EQ(QuizState.tally, 0);
     EXPECT_EQ(text(*form->Label10), "");
 
     replace(field(2), "3072");
     ui.click(*form->Button1);
-    EXPECT_EQ(QuizState.tally, 4);
     EXPECT_EQ(text(*form->Label10), u8s(u8"4 баллов"));
-}
-
-TEST(ErrorReport, LongMessagesLoseTheirMiddle)
-{
-    const AnsiString shortText(u8"'3,5' is not a valid integer value.");
-    EXPECT_EQ(ShortenedForDisplay(shortText), shortText);
-    const AnsiString longText = AnsiString::FromBytes(std::string(1000, '7')) + u8" конец";
-    const AnsiString shown = ShortenedForDisplay(longText);
-    EXPECT_EQ(shown.Length(), 301u);
-    EXPECT_EQ(shown.Bytes().substr(0, 150), std::string(150, '7'));
-    EXPECT_EQ(shown.ToUtf8().substr(150, 3), "…");
-    EXPECT_TRUE(shown.ToUtf8().ends_with(" конец"));
 }
 
 } // namespace

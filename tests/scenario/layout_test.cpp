@@ -42,7 +42,7 @@ TEST_F(Scenario, EveryControlStandsWhereItWasDesigned)
     EXPECT_EQ(window.Height, 466);
     const driver::Frame frame = ui.frame(*form);
     EXPECT_FALSE(frame.resizable);
-    EXPECT_TRUE(frame.closeBox);
+    EXPECT_EQ(frame.closeBox, ui.windowsHaveCloseBox());
     EXPECT_FALSE(frame.minimizeBox);
     EXPECT_FALSE(frame.maximizeBox);
 

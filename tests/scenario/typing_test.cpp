@@ -11,6 +11,7 @@ using driver::Modifiers;
 // What is typed into a field, what is selected then and the key pressed
 // after it, and what the pupil sees afterwards.
 struct Typing {
+    const char* name;
     const char* typed;
     bool selectAll;
     std::optional<Key> key;
@@ -21,71 +22,88 @@ struct Typing {
 };
 
 const Typing typingCases[] = {
-    {"3.5", false, {}, 0, "3,5", "", 3},
-    {"1a,-+ 2", false, {}, 0, "12", "", 2},
-    {"1\xD1\x84" "2", false, {}, 0, "12", "", 2}, // a Cyrillic letter
+    {"AFullStopBecomesAComma", "3.5", false, {}, 0, "3,5", "", 3},
+    {"LettersSignsAndSpacesAreDropped", "1a,-+ 2", false, {}, 0, "12", "", 2},
+    {"ACyrillicLetterIsDropped", "1\xD1\x84" "2", false, {}, 0, "12", "", 2},
     // The shortcuts come as control characters the filter drops: nothing is
     // pasted, cut, copied, undone or selected.
-    {"12", false, Key::V, Modifiers::Ctrl, "12", "", 2},
-    {"12", false, Key::X, Modifiers::Ctrl, "12", "", 2},
-    {"12", true, Key::X, Modifiers::Ctrl, "12", "12", 2},
-    {"12", true, Key::C, Modifiers::Ctrl, "12", "12", 2},
-    {"12", false, Key::Z, Modifiers::Ctrl, "12", "", 2},
-    {"12", false, Key::A, Modifiers::Ctrl, "12", "", 2},
-    {"12", false, Key::A, Modifiers::Alt, "12", "", 2},
+    {"CtrlVPastesNothing", "12", false, Key::V, Modifiers::Ctrl, "12", "", 2},
+    {"CtrlXCutsNothing", "12", false, Key::X, Modifiers::Ctrl, "12", "", 2},
+    {"CtrlXCutsNoSelection", "12", true, Key::X, Modifiers::Ctrl, "12", "12", 2},
+    {"CtrlCCopiesNothing", "12", true, Key::C, Modifiers::Ctrl, "12", "12", 2},
+    {"CtrlZUndoesNothing", "12", false, Key::Z, Modifiers::Ctrl, "12", "", 2},
+    {"CtrlASelectsNothing", "12", false, Key::A, Modifiers::Ctrl, "12", "", 2},
+    {"AltADoesNothing", "12", false, Key::A, Modifiers::Alt, "12", "", 2},
     // Neither presses Check nor closes the window.
-    {"12", false, Key::Return, 0, "12", "", 2},
-    {"12", false, Key::Escape, 0, "12", "", 2},
-    {"12", false, Key::Backspace, 0, "1", "", 1},
-    {"12", true, Key::Backspace, 0, "", "", 0},
-    {"12", false, Key::H, Modifiers::Ctrl, "1", "", 1}, // Ctrl+H is a backspace too
+    {"ReturnIsDropped", "12", false, Key::Return, 0, "12", "", 2},
+    {"EscapeIsDropped", "12", false, Key::Escape, 0, "12", "", 2},
+    {"BackspaceErases", "12", false, Key::Backspace, 0, "1", "", 1},
+    {"BackspaceErasesTheSelection", "12", true, Key::Backspace, 0, "", "", 0},
+    {"CtrlHErasesAsBackspace", "12", false, Key::H, Modifiers::Ctrl, "1", "", 1},
     // Keys that type nothing keep their effect.
-    {"12", false, Key::Left, 0, "12", "", 1},
-    {"12", false, Key::Left, Modifiers::Shift, "12", "2", 1},
+    {"LeftMovesTheCaret", "12", false, Key::Left, 0, "12", "", 1},
+    {"ShiftLeftSelects", "12", false, Key::Left, Modifiers::Shift, "12", "2", 1},
 };
 
-TEST_F(Scenario, TheFieldsTakeOnlyDigits)
-{
-    ui.click(*form->Button2);
-    const std::string onClipboard = "99";
-    for (std::size_t row = 0; row < 4; ++row) {
-        TEdit& edit = field(row);
-        for (std::size_t i = 0; i < std::size(typingCases); ++i) {
-            const Typing& typing = typingCases[i];
-            SCOPED_TRACE("field " + std::to_string(row + 1) + ", case " + std::to_string(i + 1) + ": " + typing.typed);
-            if (const std::string old = text(edit); !old.empty()) {
-                ui.select(edit, 0, static_cast<int>(old.size()));
-                ui.press(edit, Key::Backspace);
-            }
-            ASSERT_EQ(text(edit), "");
-            ui.type(edit, typing.typed);
-            if (typing.selectAll)
-                ui.select(edit, 0, static_cast<int>(text(edit).size()));
-            ui.setClipboardText(onClipboard);
-            std::vector<std::string> others;
-            for (std::size_t other = 0; other < 4; ++other)
-                others.push_back(other == row ? "" : text(field(other)));
+void PrintTo(const Typing& typing, std::ostream* out) { *out << typing.name; }
 
-            const std::optional<driver::Box> box = ui.expectBox([&] {
-                if (typing.key)
-                    ui.press(edit, *typing.key, typing.modifiers);
-            });
-            EXPECT_FALSE(box) << "a box opened: " << box->text;
-            EXPECT_EQ(text(edit), typing.left);
-            EXPECT_EQ(ui.selectedText(edit), typing.selected);
-            EXPECT_EQ(ui.caretPosition(edit), typing.caret);
-            EXPECT_EQ(ui.clipboardText(), onClipboard);
-            EXPECT_EQ(ui.focused(*form), &edit);
-            EXPECT_TRUE(ui.visible(*form)) << "the window closed";
-            EXPECT_TRUE(ui.visible(*form->Button1)) << "the question was checked";
-            for (std::size_t other = 0; other < 4; ++other) {
-                if (other != row) {
-                    EXPECT_EQ(text(field(other)), others[other]) << "field " << other + 1 << " changed";
-                }
-            }
+// Each case in each of the four fields, in a fresh window.
+class TheFieldsTakeOnlyDigits : public Scenario,
+                                public ::testing::WithParamInterface<std::tuple<std::size_t, Typing>> {};
+
+TEST_P(TheFieldsTakeOnlyDigits, AndTheKeysThatEdit)
+{
+    // Not a structured binding: clang 14, the browser build's compiler,
+    // cannot capture one in a lambda.
+    const std::size_t row = std::get<0>(GetParam());
+    const Typing& typing = std::get<1>(GetParam());
+    ui.click(*form->Button2);
+    // Something in the other fields, to see that it stays.
+    for (std::size_t other = 0; other < 4; ++other) {
+        if (other != row && text(field(other)).empty())
+            ui.type(field(other), "4");
+    }
+    std::vector<std::string> others;
+    for (std::size_t other = 0; other < 4; ++other)
+        others.push_back(text(field(other)));
+
+    TEdit& edit = field(row);
+    if (!text(edit).empty()) {
+        ui.select(edit, 0, static_cast<int>(text(edit).size()));
+        ui.press(edit, Key::Backspace);
+    }
+    ui.type(edit, typing.typed);
+    if (typing.selectAll)
+        ui.select(edit, 0, static_cast<int>(text(edit).size()));
+    const std::string onClipboard = "99";
+    ui.setClipboardText(onClipboard);
+
+    const std::optional<driver::Box> box = ui.expectBox([&] {
+        if (typing.key)
+            ui.press(edit, *typing.key, typing.modifiers);
+    });
+    EXPECT_FALSE(box) << "a box opened: " << box->text;
+    EXPECT_EQ(text(edit), typing.left);
+    EXPECT_EQ(ui.selectedText(edit), typing.selected);
+    EXPECT_EQ(ui.caretPosition(edit), typing.caret);
+    EXPECT_EQ(ui.clipboardText(), onClipboard);
+    EXPECT_EQ(ui.focused(*form), &edit);
+    EXPECT_TRUE(ui.visible(*form)) << "the window closed";
+    EXPECT_TRUE(ui.visible(*form->Button1)) << "the question was checked";
+    EXPECT_EQ(text(*form->Label10), "");
+    for (std::size_t other = 0; other < 4; ++other) {
+        if (other != row) {
+            EXPECT_EQ(text(field(other)), others[other]) << "field " << other + 1 << " changed";
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Typing, TheFieldsTakeOnlyDigits,
+                         ::testing::Combine(::testing::Range<std::size_t>(0, 4), ::testing::ValuesIn(typingCases)),
+                         [](const auto& info) {
+                             return "Edit" + std::to_string(std::get<0>(info.param) + 1) + "_" +
+                                    std::get<1>(info.param).name;
+                         });
 
 TEST_F(Scenario, AKeyHandlerThatFailsDropsTheKey)
 {

@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPixmap>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -209,6 +210,11 @@ public:
         const auto flags = window->windowFlags();
         return {window->minimumSize() != window->maximumSize(), bool(flags & Qt::WindowMinimizeButtonHint),
                 bool(flags & Qt::WindowMaximizeButtonHint), bool(flags & Qt::WindowCloseButtonHint)};
+    }
+
+    bool grab(const TForm& form, const std::string& path) override
+    {
+        return widget(form)->grab().save(QString::fromStdString(path), "PNG");
     }
 
     std::optional<Box> expectBox(const std::function<void()>& action, std::chrono::milliseconds deadline) override

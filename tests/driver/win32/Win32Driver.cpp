@@ -7,6 +7,10 @@
 
 #include "vcl/win32/Win32Peers.h"
 
+// GDI+ wants the COM types that a lean windows.h leaves out.
+#include <objidl.h>
+#include <gdiplus.h>
+
 #include <algorithm>
 #include <cstring>
 #include <stdexcept>
@@ -441,6 +445,39 @@ public:
         const auto style = static_cast<DWORD>(GetWindowLongPtrW(HandleOf(form), GWL_STYLE));
         return {(style & WS_THICKFRAME) != 0, (style & WS_MINIMIZEBOX) != 0, (style & WS_MAXIMIZEBOX) != 0,
                 (style & WS_SYSMENU) != 0};
+    }
+
+    bool grab(const TForm& form, const std::string& path) override
+    {
+        // What the screen shows where the window stands, frame included.
+        HWND window = HandleOf(form);
+        RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        pump();
+        RECT r;
+        GetWindowRect(window, &r);
+        HDC screen = GetDC(nullptr);
+        HDC memory = CreateCompatibleDC(screen);
+        HBITMAP pixels = CreateCompatibleBitmap(screen, r.right - r.left, r.bottom - r.top);
+        HGDIOBJ old = SelectObject(memory, pixels);
+        const bool copied = BitBlt(memory, 0, 0, r.right - r.left, r.bottom - r.top, screen, r.left, r.top, SRCCOPY);
+        SelectObject(memory, old);
+        DeleteDC(memory);
+        ReleaseDC(nullptr, screen);
+
+        bool saved = false;
+        ULONG_PTR token = 0;
+        const Gdiplus::GdiplusStartupInput startup;
+        if (copied && Gdiplus::GdiplusStartup(&token, &startup, nullptr) == Gdiplus::Ok) {
+            // GDI+'s own PNG encoder.
+            const CLSID png = {0x557cf406, 0x1a04, 0x11d3, {0x9a, 0x73, 0x00, 0x00, 0xf8, 0x1e, 0xf3, 0x2e}};
+            {
+                Gdiplus::Bitmap picture(pixels, nullptr);
+                saved = picture.Save(wide(path).c_str(), &png, nullptr) == Gdiplus::Ok;
+            }
+            Gdiplus::GdiplusShutdown(token);
+        }
+        DeleteObject(pixels);
+        return saved;
     }
 
     std::optional<Box> expectBox(const std::function<void()>& action, std::chrono::milliseconds deadline) override

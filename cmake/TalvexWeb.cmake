@@ -1,0 +1,64 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# The browser build: the program as WebAssembly in one self-contained HTML
+# page, built with emscripten (emcmake cmake ...).
+
+# Exceptions are part of the program's ABI: StrToInt throws, the layer
+# catches. One model for every object; the tests' driver waits for the
+# browser with Asyncify, which binaryen 108 cannot combine with wasm's own
+# exceptions.
+add_compile_options(-fexceptions)
+add_link_options(-fexceptions)
+
+# Debian's emscripten links with Debian's acorn, which a node from
+# elsewhere finds only when told where it is.
+if(EXISTS /usr/share/nodejs/acorn)
+    set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs)
+endif()
+
+# Debian's python3, with fontTools and brotli, even where another python
+# comes first on the search path.
+find_program(TALVEX_PYTHON NAMES python3 PATHS /usr/bin NO_DEFAULT_PATH)
+find_program(TALVEX_PYTHON NAMES python3 REQUIRED)
+set(TALVEX_FONT_DIR /usr/share/fonts/truetype/liberation2 CACHE PATH "Where the Liberation fonts are")
+set(TALVEX_WEB_DIR ${PROJECT_SOURCE_DIR}/vcl/web/page)
+
+# Link options every page's program shares: a browser page only, the wasm
+# handed over by the page (which carries it inside), no file system, memory
+# that grows for a long paste.
+set(TALVEX_WEB_LINK_OPTIONS
+    -sENVIRONMENT=web -sINCOMING_MODULE_JS_API=[instantiateWasm] -sFILESYSTEM=0 -sALLOW_MEMORY_GROWTH=1 -sDYNAMIC_EXECUTION=0
+    -sEXPORTED_FUNCTIONS=_main,_malloc,_free -sTEXTDECODER=2 -sMALLOC=emmalloc -sSUPPORT_LONGJMP=0)
+
+# talvex_web_page(TARGET target OUTPUT file.html TITLE title LANGUAGE code):
+# the page around the target's script, its fonts and licences inlined; the
+# title and language are the program's, for the page before it starts.
+function(talvex_web_page)
+    cmake_parse_arguments(PAGE "" "TARGET;OUTPUT;TITLE;LANGUAGE" "" ${ARGN})
+    set(script $<TARGET_FILE:${PAGE_TARGET}>)
+    set(wasm $<TARGET_FILE_DIR:${PAGE_TARGET}>/$<TARGET_FILE_BASE_NAME:${PAGE_TARGET}>.wasm)
+    set(fonts
+        "Talvex Sans:normal:${TALVEX_FONT_DIR}/LiberationSans-Regular.ttf"
+        "Talvex Sans:italic:${TALVEX_FONT_DIR}/LiberationSans-Italic.ttf"
+        # Only the grade is drawn in the serif face (and a space, where it is empty).
+        "Talvex Serif:italic:${TALVEX_FONT_DIR}/LiberationSerif-Italic.ttf: 0123456789")
+    set(font_args)
+    set(font_files)
+    foreach(font IN LISTS fonts)
+        list(APPEND font_args --font ${font})
+        string(REGEX REPLACE "^[^:]*:[^:]*:([^:]*).*" "\\1" file "${font}")
+        list(APPEND font_files ${file})
+    endforeach()
+    add_custom_command(OUTPUT ${PAGE_OUTPUT}
+        COMMAND ${TALVEX_PYTHON} ${PROJECT_SOURCE_DIR}/tools/web_page.py
+                --shell ${TALVEX_WEB_DIR}/shell.html --style ${TALVEX_WEB_DIR}/talvex.css
+                --script ${script} --wasm ${wasm} --title ${PAGE_TITLE} --language ${PAGE_LANGUAGE} --icon ${TALVEX_ICON_SVG}
+                --licence ${TALVEX_WEB_DIR}/NOTICE.txt --licence /usr/share/doc/fonts-liberation2/copyright
+                ${font_args} --output ${PAGE_OUTPUT}
+        DEPENDS ${PAGE_TARGET} ${PROJECT_SOURCE_DIR}/tools/web_page.py ${TALVEX_WEB_DIR}/shell.html
+                ${TALVEX_WEB_DIR}/talvex.css ${TALVEX_WEB_DIR}/NOTICE.txt ${TALVEX_ICON_SVG} ${font_files}
+        VERBATIM)
+    add_custom_target(${PAGE_TARGET}_page ALL DEPENDS ${PAGE_OUTPUT})
+endfunction()
+
+# The smallest code: the page's size is most of its start-up.
+string(REPLACE "-Os" "-Oz" CMAKE_CXX_FLAGS_MINSIZEREL "${CMAKE_CXX_FLAGS_MINSIZEREL}")

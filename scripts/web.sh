@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Builds the browser version, one self-contained page: build/web/talvex.html.
+# With --test it also builds the page's tests and runs them in headless
+# Chromium and Firefox.
+#
+#   scripts/web.sh [--test]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+. scripts/setup.sh
+test=false
+[ "${1:-}" = --test ] && test=true
+need_packages "to build the browser page" "${web_packages[@]}"
+$test && need_packages "to test the browser page" "${web_test_packages[@]}"
+install_needed
+
+# Debian's emscripten finds Debian's acorn there whichever node runs it.
+export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
+tests=OFF
+$test && tests=ON
+emcmake cmake -S . -B build/web -DCMAKE_BUILD_TYPE=MinSizeRel -DTALVEX_BUILD_TESTS=$tests >/dev/null
+cmake --build build/web -j "$jobs"
+if $test; then
+    ctest --test-dir build/web --output-on-failure -j "$jobs"
+fi
+ls -l build/web/talvex.html

@@ -1,0 +1,45 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# The browser's tests: the pupil's scenarios compiled into a page of their
+# own and driven by real input in headless Chromium (and Firefox, where it
+# can be driven), and the cases only a page has, against the page itself.
+
+set(web_driver_dir ${CMAKE_CURRENT_SOURCE_DIR}/driver/web)
+set(node_dir ${CMAKE_BINARY_DIR}/node)
+set(node_stamp ${node_dir}/node_modules/.package-lock.json)
+add_custom_command(OUTPUT ${node_stamp}
+    COMMAND ${web_driver_dir}/install.sh ${node_dir}
+    DEPENDS ${web_driver_dir}/package.json ${web_driver_dir}/package-lock.json
+    COMMENT "Installing puppeteer-core into the build tree" VERBATIM)
+add_custom_target(web_node_modules ALL DEPENDS ${node_stamp})
+
+add_executable(window_tests window_main.cpp
+    scenario/pupil_test.cpp scenario/typing_test.cpp scenario/bad_input_test.cpp scenario/layout_test.cpp
+    scenario/unseen_press_test.cpp layer/key_press_test.cpp layer/placement_test.cpp layer/error_report_test.cpp
+    driver/web/WebDriver.cpp)
+target_include_directories(window_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+target_link_libraries(window_tests PRIVATE talvex_window GTest::gtest talvex_compile_options)
+# The tests wait for their input while the page handles it: Asyncify, with
+# room for gtest's stack.
+target_link_options(window_tests PRIVATE ${TALVEX_WEB_LINK_OPTIONS} -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=262144
+    -sASYNCIFY_IMPORTS=[talvex_driver_request,talvex_driver_settle]
+    "-sINCOMING_MODULE_JS_API=[instantiateWasm,arguments]" "SHELL:--pre-js ${web_driver_dir}/arguments.js"
+    "SHELL:--js-library ${web_driver_dir}/driver.js")
+set_property(TARGET window_tests APPEND PROPERTY LINK_DEPENDS ${web_driver_dir}/driver.js ${web_driver_dir}/arguments.js)
+talvex_web_page(TARGET window_tests OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/window_tests.html TITLE "Тальвекс" LANGUAGE ru)
+
+set(node_env "TALVEX_NODE_DIR=${node_dir}")
+foreach(engine chromium firefox)
+    add_test(NAME web_scenarios_in_${engine}
+             COMMAND node ${web_driver_dir}/run_scenarios.mjs ${CMAKE_CURRENT_BINARY_DIR}/window_tests.html ${engine})
+    set_tests_properties(web_scenarios_in_${engine} PROPERTIES TIMEOUT 600 ENVIRONMENT "${node_env}")
+endforeach()
+
+add_test(NAME web_page COMMAND node --test ${CMAKE_CURRENT_SOURCE_DIR}/web/page_test.mjs)
+set_tests_properties(web_page PROPERTIES TIMEOUT 300
+                     ENVIRONMENT "${node_env};TALVEX_PAGE=${PROJECT_BINARY_DIR}/talvex.html")
+
+# Two builds from scratch, in two trees, must give the same bytes.
+add_test(NAME web_page_is_reproducible
+         COMMAND ${PROJECT_SOURCE_DIR}/packaging/check-reproducible.sh ${CMAKE_BINARY_DIR}/reproducible talvex.html
+                 ${CMAKE_CURRENT_SOURCE_DIR}/web/build-page.sh ${PROJECT_SOURCE_DIR})
+set_tests_properties(web_page_is_reproducible PROPERTIES TIMEOUT 600)

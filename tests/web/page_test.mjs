@@ -1,0 +1,306 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What only the page has to get right, tested on the very file a teacher
+// hands out (TALVEX_PAGE) in headless Chromium: where it is opened from,
+// what it asks of the network, how it fits screens, colour schemes and
+// touch, input methods, its boxes and what a screen reader is told.
+//   TALVEX_PAGE=build/web/talvex.html TALVEX_NODE_DIR=build/web/node node --test page_test.mjs
+
+import { after, before, describe, test } from 'node:test';
+import assert from 'node:assert/strict';
+import path from 'node:path';
+import { pathToFileURL } from 'node:url';
+import { launch, serve } from '../driver/web/browser.mjs';
+
+const pagePath = path.resolve(process.env.TALVEX_PAGE || 'build/web/talvex.html');
+const fileUrl = pathToFileURL(pagePath).href;
+let browser, server, pageUrl;
+
+before(async () => {
+  browser = await launch();
+  server = await serve(path.dirname(pagePath));
+  pageUrl = `${server.url}/${path.basename(pagePath)}`;
+});
+after(async () => {
+  await browser?.close();
+  await server?.close();
+});
+
+// A fresh page, with every request, console message and error it causes
+// noted.
+async function open(url = pageUrl, { viewport = { width: 1024, height: 768 }, beforeLoad } = {}) {
+  const page = await browser.newPage();
+  const seen = { requests: [], problems: [] };
+  page.on('request', (request) => seen.requests.push(request.url()));
+  page.on('console', (message) => {
+    if (message.type() === 'error' || message.type() === 'warn')
+      seen.problems.push(`${message.type()}: ${message.text()}`);
+  });
+  page.on('pageerror', (error) => seen.problems.push(`page error: ${error.message}`));
+  await page.setViewport(viewport);
+  if (beforeLoad)
+    await beforeLoad(page);
+  await page.goto(url);
+  await page.waitForSelector('.stage:not([hidden]) .client button');
+  await page.evaluate(() => document.fonts.ready);
+  return { page, seen };
+}
+
+const button = (page, caption) =>
+  page.evaluateHandle((caption) => [...document.querySelectorAll('.client button')].find((b) => b.textContent === caption), caption);
+const fields = (page) => page.$$('.client input');
+const texts = (page) => page.$$eval('.client .label', (labels) => labels.map((label) => label.textContent));
+
+// Takes question 1 with the right answers, read off the given amount.
+async function answerQuestion(page, tap = false) {
+  const newButton = await button(page, 'Новый');
+  if (tap) {
+    const box = await newButton.boundingBox();
+    await page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
+  } else {
+    await newButton.click();
+  }
+  const inputs = await fields(page);
+  const values = await Promise.all(inputs.map((input) => input.evaluate((i) => i.value)));
+  const given = values.findIndex((value) => value !== '');
+  const bits = Number(values[given]) * [1, 8, 8192, 8388608][given];
+  const answers = [bits, bits / 8, bits / 8192, bits / 8388608];
+  for (let row = 0; row < 4; ++row) {
+    if (row !== given) {
+      await inputs[row].focus();
+      await page.keyboard.type(String(answers[row]));
+    }
+  }
+  await (await button(page, 'Проверить')).click();
+}
+
+describe('the page', () => {
+  for (const [where, url] of [['file://', () => fileUrl], ['a server on 127.0.0.1', () => pageUrl]]) {
+    test(`opened from ${where} runs the test, asks the network for nothing and logs no error`, async () => {
+      const { page, seen } = await open(url());
+      assert.equal(await page.title(), 'Тальвекс');
+      assert.equal(await page.$eval('html', (html) => html.lang), 'ru');
+      assert.equal(await page.$eval('.window .caption', (caption) => caption.textContent), 'Тест Тальвекс');
+      await answerQuestion(page);
+      assert.ok((await texts(page)).includes('4 баллов'), (await texts(page)).join('|'));
+      // Only the page itself: fonts, program and icon come inside it.
+      assert.deepEqual(seen.requests.filter((request) => !request.startsWith('data:')), [url()]);
+      assert.deepEqual(seen.problems, []);
+      await page.close();
+    });
+  }
+
+  test('works offline once loaded, and loads from a disk with no network', async () => {
+    const { page, seen } = await open(fileUrl, { beforeLoad: (page) => page.setOfflineMode(true) });
+    await answerQuestion(page);
+    assert.ok((await texts(page)).includes('4 баллов'));
+    await page.setOfflineMode(false);
+    const served = await open(pageUrl);
+    await served.page.setOfflineMode(true);
+    await answerQuestion(served.page);
+    assert.ok((await texts(served.page)).includes('4 баллов'));
+    assert.deepEqual([...seen.problems, ...served.seen.problems], []);
+    await page.close();
+    await served.page.close();
+  });
+
+  test('shows pasted markup as text and runs none of it', async () => {
+    const { page } = await open();
+    const context = browser.defaultBrowserContext();
+    await context.overridePermissions(server.url, ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
+    await (await button(page, 'Новый')).click();
+    const markup = '<img src=x onerror="window.ran=1"><b>1</b>';
+    const inputs = await fields(page);
+    for (const input of inputs) {
+      await input.focus();
+      if (await input.evaluate((i) => i.value === '')) {
+        await page.evaluate((text) => navigator.clipboard.writeText(text), markup);
+        await page.keyboard.down('Shift');
+        await page.keyboard.press('Insert');
+        await page.keyboard.up('Shift');
+      }
+    }
+    await (await button(page, 'Проверить')).click();
+    const box = await page.waitForSelector('dialog[open]');
+    assert.equal(await box.$eval('p', (p) => p.textContent), `'${markup}' is not a valid integer value.`);
+    assert.equal(await box.$$eval('img, b', (found) => found.length), 0);
+    assert.equal(await page.evaluate(() => window.ran), undefined);
+    await page.close();
+  });
+
+  test('fits a phone: the whole form in view, a tap on New starts the test', async () => {
+    const { page, seen } = await open(pageUrl, {
+      viewport: { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true },
+    });
+    const frame = await page.$eval('.window', (w) => w.getBoundingClientRect().toJSON());
+    assert.ok(frame.left >= 0 && frame.top >= 0 && frame.right <= 390 && frame.bottom <= 844, JSON.stringify(frame));
+    assert.ok(frame.width > 380, `the form was shrunk more than it had to be: ${frame.width}`);
+    const scroll = await page.evaluate(() => [document.documentElement.scrollWidth, innerWidth]);
+    assert.ok(scroll[0] <= scroll[1], `scrolls sideways: ${scroll}`);
+    assert.equal(await page.$eval('.client input', (input) => input.inputMode), 'decimal');
+    await answerQuestion(page, true);
+    assert.ok((await texts(page)).includes('1)'));
+    assert.ok((await texts(page)).includes('4 баллов'));
+    assert.deepEqual(seen.problems, []);
+    await page.close();
+  });
+
+  test('stands at its designed size on a large screen, drawn at twice the pixels at 2x', async () => {
+    const { page } = await open(pageUrl, { viewport: { width: 1280, height: 800, deviceScaleFactor: 2 } });
+    const client = await page.$eval('.client', (c) => c.getBoundingClientRect().toJSON());
+    assert.equal(client.width, 649);
+    assert.equal(client.height, 466);
+    // Centred.
+    const frame = await page.$eval('.window', (w) => w.getBoundingClientRect().toJSON());
+    assert.ok(Math.abs(frame.left + frame.width / 2 - 640) <= 1, JSON.stringify(frame));
+    const shot = await page.screenshot({ clip: { x: client.x, y: client.y, width: 100, height: 100 } });
+    assert.equal(shot.readUInt32BE(16), 200); // the PNG's width, in device pixels
+    await page.close();
+  });
+
+  test('keeps its light look in a dark colour scheme', async () => {
+    const { page } = await open(pageUrl, {
+      beforeLoad: (page) => page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: 'dark' }]),
+    });
+    assert.equal(await page.evaluate(() => matchMedia('(prefers-color-scheme: dark)').matches), true);
+    const colours = await page.evaluate(() => {
+      const of = (selector) => getComputedStyle(document.querySelector(selector));
+      return [of('.client').backgroundColor, of('.client input').backgroundColor, of('.client button').color,
+              of('.client input').color];
+    });
+    assert.deepEqual(colours, ['rgb(240, 240, 240)', 'rgb(240, 240, 240)', 'rgb(0, 0, 0)', 'rgb(109, 109, 109)']);
+    await (await button(page, 'Новый')).click();
+    assert.equal(await page.$eval('.client input', (input) => getComputedStyle(input).backgroundColor), 'rgb(255, 255, 255)');
+    await page.close();
+  });
+});
+
+test('a browser that cannot run the program says so', async () => {
+  const page = await browser.newPage();
+  await page.evaluateOnNewDocument(() => { delete window.WebAssembly; });
+  await page.goto(fileUrl);
+  const note = await page.waitForSelector('p.noscript');
+  assert.match(await note.evaluate((p) => p.textContent), /не может запустить тест/);
+  await page.close();
+});
+
+describe('keys', () => {
+  test('Tab and Shift+Tab go round the form and never leave it', async () => {
+    const { page } = await open();
+    const focused = () => page.evaluate(() => document.activeElement.textContent || document.activeElement.tagName);
+    assert.equal(await focused(), 'Новый');
+    await page.keyboard.press('Tab');
+    assert.equal(await focused(), 'Новый', 'the one Tab stop keeps the focus');
+    await (await button(page, 'Новый')).click();
+    const order = [];
+    for (let step = 0; step < 6; ++step) {
+      await page.keyboard.down('Shift');
+      await page.keyboard.press('Tab');
+      await page.keyboard.up('Shift');
+      order.push(await page.evaluate(() => document.activeElement.getAttribute('aria-labelledby') || document.activeElement.textContent));
+    }
+    assert.equal(order[5], order[0], order.join('|'));
+    assert.ok(order.includes('Проверить'));
+    await page.close();
+  });
+
+  test('text from an input method or a touch keyboard passes the filter', async () => {
+    const { page } = await open();
+    await (await button(page, 'Новый')).click();
+    const cdp = await page.createCDPSession();
+    const empty = await page.$('.client input:focus');
+    await cdp.send('Input.insertText', { text: '1.5ж 2' });
+    assert.equal(await empty.evaluate((input) => input.value), '1,52');
+    // A composition: the text shown while composing is replaced by what
+    // the filter keeps of the commit.
+    await cdp.send('Input.imeSetComposition', { text: 'x7', selectionStart: 2, selectionEnd: 2 });
+    await cdp.send('Input.insertText', { text: 'x7' });
+    assert.equal(await empty.evaluate((input) => [input.value, input.selectionStart].join(' ')), '1,527 5');
+    await page.close();
+  });
+});
+
+describe('message boxes', () => {
+  async function refusal(page) {
+    await (await button(page, 'Новый')).click();
+    const check = await button(page, 'Проверить');
+    await check.click();
+    return page.waitForSelector('dialog[open]');
+  }
+
+  test('are modal alert dialogs: OK focused, Enter, Space and Escape close them, clicks behind do nothing', async () => {
+    const { page } = await open();
+    for (const key of ['Enter', ' ', 'Escape', 'click behind']) {
+      const box = await refusal(page);
+      assert.equal(await page.evaluate(() => document.activeElement.textContent), 'OK');
+      assert.equal(await box.$eval('.caption', (c) => c.textContent), 'Тальвекс');
+      assert.equal(await box.$eval('p', (p) => p.textContent), 'Заполни все поля');
+      if (key === 'click behind') {
+        const newField = await page.$('.client input:not(:disabled)');
+        const at = await newField.boundingBox();
+        await page.mouse.click(at.x + 5, at.y + 5);
+        assert.equal(await page.evaluate(() => document.activeElement.textContent), 'OK', 'the focus left OK');
+        assert.ok(await page.$('dialog[open]'), 'a click behind closed the box');
+        await page.keyboard.press('Enter');
+      } else {
+        await page.keyboard.press(key);
+      }
+      assert.equal(await page.$('dialog'), null, `${key} left the box open`);
+      // The focus is back where it was, at once.
+      assert.equal(await page.evaluate(() => document.activeElement.textContent), 'Проверить');
+      // Check stays: the next round starts over with New hidden.
+      await page.reload();
+      await page.waitForSelector('.stage:not([hidden]) .client button');
+    }
+    await page.close();
+  });
+
+  test('an error report shows the stop icon; a long text wraps inside a small screen', async () => {
+    const { page } = await open(pageUrl, { viewport: { width: 360, height: 640, isMobile: true, hasTouch: true } });
+    await (await button(page, 'Новый')).click();
+    for (const input of await fields(page)) {
+      await input.focus();
+      if (await input.evaluate((i) => i.value === ''))
+        await page.keyboard.type('1'.repeat(60));
+    }
+    await (await button(page, 'Проверить')).click();
+    const box = await page.waitForSelector('dialog[open]');
+    assert.ok(await box.$('.icon'), 'no stop icon');
+    const r = await box.evaluate((b) => b.getBoundingClientRect().toJSON());
+    assert.ok(r.left >= 0 && r.right <= 360 && r.bottom <= 640, JSON.stringify(r));
+    await page.close();
+  });
+});
+
+describe('screen readers', () => {
+  test('hear the fields by their units, the buttons by caption, the boxes as alerts and the results as they come', async () => {
+    const { page } = await open();
+    const cdp = await page.createCDPSession();
+    await (await button(page, 'Новый')).click();
+    const tree = async () => (await cdp.send('Accessibility.getFullAXTree')).nodes.filter((node) => !node.ignored);
+    const named = (nodes, role) => nodes.filter((node) => node.role?.value === role).map((node) => node.name?.value);
+    let nodes = await tree();
+    assert.deepEqual(named(nodes, 'main'), ['Тест Тальвекс']);
+    assert.deepEqual(named(nodes, 'textbox'), ['бит', 'байт', 'килобайт', 'мегабайт']);
+    assert.ok(named(nodes, 'button').includes('Проверить'));
+
+    await (await button(page, 'Проверить')).click();
+    await page.waitForSelector('dialog[open]');
+    nodes = await tree();
+    const alert = nodes.find((node) => node.role?.value === 'alertdialog');
+    assert.equal(alert?.name?.value, 'Тальвекс');
+    assert.equal(alert?.description?.value, 'Заполни все поля');
+    await page.keyboard.press('Enter');
+    await page.close();
+
+    const answered = await open();
+    await answerQuestion(answered.page);
+    const all = (await (await answered.page.createCDPSession()).send('Accessibility.getFullAXTree')).nodes;
+    const byId = new Map(all.map((node) => [node.nodeId, node]));
+    const spoken = (node) => node.name?.value || (node.childIds || []).map((id) => spoken(byId.get(id))).join('');
+    const live = all.filter((node) => node.properties?.some((p) => p.name === 'live' && p.value.value === 'polite'));
+    const liveTexts = live.map(spoken).join('|');
+    assert.ok(liveTexts.includes('4 баллов'), liveTexts);
+    assert.ok(liveTexts.includes('мегабайт = '), liveTexts);
+    await answered.page.close();
+  });
+});

@@ -1,0 +1,246 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "vcl/web/WebPeers.h"
+
+#include <emscripten.h>
+
+#include <array>
+#include <cstdlib>
+#include <string>
+#include <utility>
+
+// The page's side, in dom.js.
+extern "C" {
+int talvex_dom_form();
+int talvex_dom_control(int form, int kind, void* owner);
+void talvex_dom_remove(int id);
+void talvex_dom_bounds(int id, int left, int top, int width, int height);
+void talvex_dom_client(int id, int width, int height);
+void talvex_dom_visible(int id, bool visible);
+void talvex_dom_enabled(int id, bool enabled);
+void talvex_dom_font(int id, const char* family, int size, unsigned style, unsigned rgb);
+void talvex_dom_line_height(int id, bool wrap, double ascent, double descent);
+void talvex_dom_color(int id, unsigned rgb);
+void talvex_dom_set_text(int id, const char* utf8);
+char* talvex_dom_text(int id);
+bool talvex_dom_focused(int id);
+void talvex_dom_focus(int id);
+void talvex_dom_name_by(int label, int control);
+void talvex_dom_tab_order(int form, const int* ids, int count);
+void talvex_dom_show(int form);
+void talvex_dom_title(const char* utf8);
+void talvex_dom_language(const char* code);
+void talvex_dom_box(const char* title, const char* text, bool error);
+}
+
+namespace vcl::web {
+
+namespace {
+
+enum class Kind { Label, Edit, Button };
+
+// As CSS has it, 0xRRGGBB; the system colours as the classic light desktop
+// shows them, whatever the browser's colour scheme.
+unsigned ToRGB(TColor color)
+{
+    TColor bgr = color & 0xFFFFFF;
+    if (color == clWindowText)
+        bgr = 0x000000;
+    else if (color == clBtnFace)
+        bgr = 0xF0F0F0;
+    return ((bgr & 0xFF) << 16) | (bgr & 0xFF00) | ((bgr >> 16) & 0xFF);
+}
+
+struct Face {
+    const char* family;
+    double ascent, descent; // of the em
+};
+
+// Windows faces map to the metric-compatible ones the page carries, so
+// text takes the room the layout gives it.
+Face FaceFor(const AnsiString& name)
+{
+    static const Face sans{"Talvex Sans", 1854.0 / 2048, 434.0 / 2048};
+    static const Face serif{"Talvex Serif", 1825.0 / 2048, 443.0 / 2048};
+    static const std::array<std::pair<AnsiString, const Face*>, 3> substitutes = {{
+        {u8"Arial", &sans},
+        {u8"Times New Roman", &serif},
+        {u8"MS Sans Serif", &sans},
+    }};
+    for (const auto& [windowsFace, face] : substitutes) {
+        if (name == windowsFace)
+            return *face;
+    }
+    return sans;
+}
+
+template <typename Base>
+class ElementPeer : public Base {
+public:
+    explicit ElementPeer(int id) : id_(id) {}
+    ~ElementPeer() override { talvex_dom_remove(id_); }
+
+    int Id() const { return id_; }
+
+    void SetBounds(const TRect& r) override { talvex_dom_bounds(id_, r.Left, r.Top, r.Width, r.Height); }
+    void SetVisible(bool visible) override { talvex_dom_visible(id_, visible); }
+    void SetEnabled(bool enabled) override { talvex_dom_enabled(id_, enabled); }
+    void SetFont(const TFont& font) override
+    {
+        const Face face = FaceFor(font.Name);
+        talvex_dom_font(id_, face.family, font.Height, font.Style, ToRGB(font.Color));
+        FontChanged(face);
+    }
+    bool Focused() const override { return talvex_dom_focused(id_); }
+    void SetFocus() override { talvex_dom_focus(id_); }
+
+protected:
+    virtual void FontChanged(const Face&) {}
+    void SetElementText(const AnsiString& text) { talvex_dom_set_text(id_, text.ToUtf8().c_str()); }
+    AnsiString GetText() const
+    {
+        char* utf8 = talvex_dom_text(id_);
+        AnsiString text = AnsiString::FromUtf8(utf8);
+        std::free(utf8);
+        return text;
+    }
+
+private:
+    int id_;
+};
+
+int idOf(ControlPeer& peer);
+
+class WebFormPeer : public ElementPeer<FormPeer> {
+public:
+    WebFormPeer() : ElementPeer(talvex_dom_form()) {}
+
+    void SetCaption(const AnsiString& caption) override { SetElementText(caption); }
+    // The page centres the window; its place on a desktop means nothing here.
+    void SetClientBounds(const TRect& r) override { talvex_dom_client(Id(), r.Width, r.Height); }
+    void SetColor(TColor color) override { talvex_dom_color(Id(), ToRGB(color)); }
+    void SetTabOrder(const std::vector<ControlPeer*>& chain) override
+    {
+        std::vector<int> ids;
+        for (ControlPeer* peer : chain)
+            ids.push_back(idOf(*peer));
+        talvex_dom_tab_order(Id(), ids.data(), static_cast<int>(ids.size()));
+    }
+    void Show() override { talvex_dom_show(Id()); }
+};
+
+class WebLabelPeer : public ElementPeer<LabelPeer> {
+public:
+    explicit WebLabelPeer(int form) : ElementPeer(talvex_dom_control(form, 0, nullptr)) {}
+
+    void SetCaption(const AnsiString& caption) override { SetElementText(caption); }
+    void SetWordWrap(bool wrap) override
+    {
+        wrap_ = wrap;
+        talvex_dom_line_height(Id(), wrap_, face_.ascent, face_.descent);
+    }
+    void SetFocusControl(ControlPeer& control) override { talvex_dom_name_by(Id(), idOf(control)); }
+
+private:
+    void FontChanged(const Face& face) override
+    {
+        face_ = face;
+        talvex_dom_line_height(Id(), wrap_, face_.ascent, face_.descent);
+    }
+
+    bool wrap_ = false;
+    Face face_ = FaceFor(AnsiString());
+};
+
+class WebEditPeer : public ElementPeer<EditPeer> {
+public:
+    WebEditPeer(TEdit& owner, int form) : ElementPeer(talvex_dom_control(form, 1, &owner)) {}
+
+    AnsiString Text() const override { return GetText(); }
+    void SetText(const AnsiString& text) override { SetElementText(text); }
+};
+
+class WebButtonPeer : public ElementPeer<ButtonPeer> {
+public:
+    WebButtonPeer(TButton& owner, int form) : ElementPeer(talvex_dom_control(form, 2, &owner)) {}
+
+    void SetCaption(const AnsiString& caption) override { SetElementText(caption); }
+};
+
+int idOf(ControlPeer& peer)
+{
+    if (auto* p = dynamic_cast<ElementPeer<LabelPeer>*>(&peer))
+        return p->Id();
+    if (auto* p = dynamic_cast<ElementPeer<EditPeer>*>(&peer))
+        return p->Id();
+    if (auto* p = dynamic_cast<ElementPeer<ButtonPeer>*>(&peer))
+        return p->Id();
+    if (auto* p = dynamic_cast<ElementPeer<FormPeer>*>(&peer))
+        return p->Id();
+    return 0;
+}
+
+int formId(FormPeer& form) { return static_cast<WebFormPeer&>(form).Id(); }
+
+} // namespace
+
+int ElementOf(const TControl& control) { return idOf(control.Peer()); }
+
+} // namespace vcl::web
+
+// Called by the page for the character a key press, a touch keyboard or an
+// input method types into a field: the action in the low two bits, the
+// character to insert, as a code point, above them.
+extern "C" EMSCRIPTEN_KEEPALIVE int talvex_edit_key(TEdit* edit, int codePoint)
+{
+    const KeyOutcome outcome = edit->KeyPress(cp1251::Encode(static_cast<char32_t>(codePoint)));
+    const int inserted = outcome.action == KeyAction::Insert
+                             ? cp1251::Decode(static_cast<unsigned char>(outcome.character))
+                             : 0;
+    return static_cast<int>(outcome.action) | inserted << 2;
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void talvex_button_click(TButton* button) { button->Click(); }
+
+namespace vcl {
+
+std::unique_ptr<FormPeer> CreateFormPeer(TForm&) { return std::make_unique<web::WebFormPeer>(); }
+
+std::unique_ptr<LabelPeer> CreateLabelPeer(TLabel&, FormPeer& form)
+{
+    return std::make_unique<web::WebLabelPeer>(web::formId(form));
+}
+
+std::unique_ptr<EditPeer> CreateEditPeer(TEdit& edit, FormPeer& form)
+{
+    return std::make_unique<web::WebEditPeer>(edit, web::formId(form));
+}
+
+std::unique_ptr<ButtonPeer> CreateButtonPeer(TButton& button, FormPeer& form)
+{
+    return std::make_unique<web::WebButtonPeer>(button, web::formId(form));
+}
+
+// The page is there before the program starts; it speaks the program's
+// language.
+void StartWindowSystem() { talvex_dom_language(ProgramIdentity.Language); }
+
+void SetApplicationTitle(const AnsiString& title) { talvex_dom_title(title.ToUtf8().c_str()); }
+
+// The page has no loop of its own to run: the browser's goes on calling the
+// form's handlers after the program's main block has handed over. The form
+// lives as long as the page.
+int RunMessageLoop(TForm& mainForm)
+{
+    mainForm.Show();
+    emscripten_exit_with_live_runtime();
+    return 0;
+}
+
+void StopWindowSystem() {}
+
+void ShowMessageBox(const AnsiString& title, const AnsiString& text, MessageKind kind)
+{
+    talvex_dom_box(title.ToUtf8().c_str(), text.ToUtf8().c_str(), kind == MessageKind::Error);
+}
+
+} // namespace vcl

@@ -1,0 +1,460 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The page's side of the web back end: the form as a box of the page's own
+// input, button and label elements, the message boxes as <dialog>s. Texts
+// cross as UTF-8; the C++ side keeps them in CP1251.
+
+var LibraryTalvexDom = {
+  $TalvexDom__postset: 'TalvexDom.start();',
+  $TalvexDom: {
+    elements: [null], // by id; 0 is no element
+    owners: [0],
+    forms: [],
+    boxes: [], // waiting to be shown, first first
+    openBox: null,
+    // While a box is open: where the focus goes back to, and its selection.
+    restore: null,
+
+    start: function() {
+      if (typeof document === 'undefined') return;
+      addEventListener('resize', TalvexDom.fit);
+      if (window.visualViewport) visualViewport.addEventListener('resize', TalvexDom.fit);
+    },
+
+    add: function(element, owner) {
+      TalvexDom.elements.push(element);
+      TalvexDom.owners.push(owner);
+      element.dataset.vcl = TalvexDom.elements.length - 1;
+      return TalvexDom.elements.length - 1;
+    },
+
+    idOf: function(element) {
+      return element && element.dataset && element.dataset.vcl ? +element.dataset.vcl : 0;
+    },
+
+    // A window scales down, aspect kept, to fit a screen smaller than it
+    // is; on a larger one it stands at its designed size.
+    fit: function() {
+      TalvexDom.forms.forEach(function(form) {
+        // The frame's size from the client area's, without asking the page
+        // for a layout it would otherwise make only once, for the frame.
+        var width = form.width + 2, height = form.height + 30 + 2;
+        // The layout viewport: a phone's window can be wider than its screen.
+        var room = 8, view = document.documentElement;
+        var scale = Math.min(1, (view.clientWidth - room) / width, (view.clientHeight - room) / height);
+        scale = Math.max(scale, 0.1);
+        form.frame.style.transform = scale < 1 ? 'scale(' + scale + ')' : '';
+        form.stage.style.width = width * scale + 'px';
+        form.stage.style.height = height * scale + 'px';
+      });
+    },
+
+    // The characters a key press types, as a Windows field gets them; null
+    // for keys that type nothing (arrows, Delete, Home, Tab, Shift+Insert)
+    // and for keys an input method or touch keyboard is composing with,
+    // whose text comes later as beforeinput or compositionend.
+    typed: function(event) {
+      if (event.isComposing || event.keyCode === 229) return null;
+      var control = event.ctrlKey, alt = event.altKey;
+      if (event.key === 'Backspace') return control ? 127 : 8;
+      if (event.key === 'Enter') return 13;
+      if (event.key === 'Escape') return 27;
+      if (control && !alt) {
+        var code = event.keyCode;
+        return code >= 65 && code <= 90 ? code - 64 : null;
+      }
+      if (event.metaKey) return null;
+      var key = event.key;
+      var point = key.codePointAt(0);
+      return key.length === String.fromCodePoint(point).length && point >= 0x20 && point !== 0x7F ? point : null;
+    },
+
+    erase: function(input) {
+      var start = input.selectionStart, end = input.selectionEnd;
+      if (start === end) {
+        if (start === 0) return;
+        var before = input.value.charCodeAt(start - 1);
+        start -= before >= 0xDC00 && before <= 0xDFFF && start > 1 ? 2 : 1;
+      }
+      input.setRangeText('', start, end, 'end');
+    },
+
+    insert: function(input, text) {
+      if (!text) return;
+      var start = input.selectionStart, end = input.selectionEnd;
+      var room = input.maxLength >= 0 ? input.maxLength - (input.value.length - (end - start)) : text.length;
+      if (room <= 0) return;
+      input.setRangeText(text.slice(0, room), start, end, 'end');
+    },
+
+    // Every typed character goes through the program's filter; its answer
+    // is carried out here. True when the browser may go on with the key.
+    press: function(input, code) {
+      var answer = _talvex_edit_key(TalvexDom.owners[TalvexDom.idOf(input)], code);
+      var action = answer & 3;
+      if (action === 2) return true; // the field's own effect
+      if (action === 1) TalvexDom.erase(input);
+      if (action === 3) TalvexDom.insert(input, String.fromCodePoint(answer >>> 2));
+      return false;
+    },
+
+    // Text that arrives whole (a touch keyboard, an input method's commit),
+    // filtered a character at a time.
+    filtered: function(input, text) {
+      var kept = '';
+      var owner = TalvexDom.owners[TalvexDom.idOf(input)];
+      for (var character of text) {
+        var answer = _talvex_edit_key(owner, character.codePointAt(0));
+        if ((answer & 3) === 3) kept += String.fromCodePoint(answer >>> 2);
+      }
+      return kept;
+    },
+
+    // Tab and Shift+Tab go round the form's Tab stops and never leave it.
+    tab: function(form, event) {
+      var stops = form.chain.map(function(id) { return TalvexDom.elements[id]; }).filter(function(element) {
+        return element && !element.hidden && !element.disabled;
+      });
+      if (!stops.length) return;
+      var at = stops.indexOf(document.activeElement);
+      var next = at < 0 ? (event.shiftKey ? stops.length - 1 : 0)
+                        : (at + (event.shiftKey ? stops.length - 1 : 1)) % stops.length;
+      var element = stops[next];
+      element.focus();
+      if (element.select) element.select();
+    },
+
+    keydown: function(form, event) {
+      if (TalvexDom.openBox) return;
+      if (event.key === 'Tab' && !event.ctrlKey && !event.altKey && !event.metaKey) {
+        event.preventDefault();
+        TalvexDom.tab(form, event);
+        return;
+      }
+      var target = event.target;
+      if (target.tagName !== 'INPUT') return;
+      var code = TalvexDom.typed(event);
+      if (code !== null && !TalvexDom.press(target, code)) event.preventDefault();
+    },
+
+    beforeinput: function(event) {
+      var input = event.target;
+      switch (event.inputType) {
+      case 'insertText':
+      case 'insertReplacementText':
+        event.preventDefault();
+        TalvexDom.insert(input, TalvexDom.filtered(input, event.data || ''));
+        break;
+      case 'deleteContentBackward': // a touch keyboard's backspace
+        event.preventDefault();
+        TalvexDom.press(input, 8);
+        break;
+      case 'insertFromDrop':
+        event.preventDefault();
+        break;
+      }
+    },
+
+    compositionstart: function(event) {
+      var input = event.target;
+      input.talvexBefore = [input.value, input.selectionStart, input.selectionEnd];
+    },
+
+    // An input method's text is in the field already: it is put back to
+    // what it was and the filtered text inserted instead.
+    compositionend: function(event) {
+      var input = event.target, before = input.talvexBefore;
+      if (!before) return;
+      input.talvexBefore = null;
+      input.value = before[0];
+      input.setSelectionRange(before[1], before[2]);
+      TalvexDom.insert(input, TalvexDom.filtered(input, event.data || ''));
+    },
+
+    showBox: function() {
+      var box = TalvexDom.boxes.shift();
+      if (!box) return;
+      var active = document.activeElement;
+      TalvexDom.restore = {
+        element: active && active !== document.body ? active : null,
+        start: active && active.tagName === 'INPUT' ? active.selectionStart : null,
+        end: active && active.tagName === 'INPUT' ? active.selectionEnd : null,
+        direction: active && active.tagName === 'INPUT' ? active.selectionDirection : null,
+      };
+      var dialog = document.createElement('dialog');
+      dialog.className = 'box' + (box.error ? ' error' : '');
+      dialog.setAttribute('role', 'alertdialog');
+      dialog.setAttribute('aria-labelledby', 'box-title');
+      dialog.setAttribute('aria-describedby', 'box-text');
+      var caption = document.createElement('div');
+      caption.className = 'caption';
+      caption.id = 'box-title';
+      caption.textContent = box.title;
+      var body = document.createElement('div');
+      body.className = 'body';
+      if (box.error) {
+        var icon = document.createElement('div');
+        icon.className = 'icon';
+        icon.setAttribute('role', 'img');
+        icon.setAttribute('aria-label', '\u041e\u0448\u0438\u0431\u043a\u0430'); // "Ошибка"
+        body.appendChild(icon);
+      }
+      var text = document.createElement('p');
+      text.id = 'box-text';
+      text.textContent = box.text;
+      body.appendChild(text);
+      var buttons = document.createElement('div');
+      buttons.className = 'buttons';
+      var ok = document.createElement('button');
+      ok.type = 'button';
+      ok.textContent = 'OK';
+      buttons.appendChild(ok);
+      dialog.append(caption, body, buttons);
+      ok.addEventListener('click', TalvexDom.closeBox);
+      dialog.addEventListener('keydown', function(event) {
+        if (event.key === 'Enter' || event.key === ' ' || event.key === 'Escape') {
+          event.preventDefault();
+          TalvexDom.closeBox();
+        } else if (event.key === 'Tab') {
+          event.preventDefault(); // OK is its only control
+        }
+      });
+      dialog.addEventListener('cancel', function(event) {
+        event.preventDefault();
+        TalvexDom.closeBox();
+      });
+      // A press beside the box leaves the focus on OK.
+      dialog.addEventListener('mousedown', function(event) {
+        if (event.target !== ok) event.preventDefault();
+      });
+      document.body.appendChild(dialog);
+      TalvexDom.openBox = dialog;
+      dialog.showModal();
+      ok.focus();
+    },
+
+    // At once, not a task later: keys already on their way find the focus,
+    // caret and selection where they were before the box.
+    closeBox: function() {
+      var dialog = TalvexDom.openBox;
+      if (!dialog) return;
+      TalvexDom.openBox = null;
+      dialog.close();
+      dialog.remove();
+      var restore = TalvexDom.restore;
+      TalvexDom.restore = null;
+      if (restore && restore.element && restore.element.isConnected) {
+        restore.element.focus();
+        if (restore.start !== null)
+          restore.element.setSelectionRange(restore.start, restore.end, restore.direction);
+      }
+      TalvexDom.showBox();
+    },
+  },
+
+  talvex_dom_form__deps: ['$TalvexDom'],
+  talvex_dom_form: function() {
+    var stage = document.createElement('div');
+    stage.className = 'stage';
+    stage.hidden = true;
+    var frame = document.createElement('div');
+    frame.className = 'window';
+    // The program's window is the page's main part, named by its caption.
+    frame.setAttribute('role', 'main');
+    var caption = document.createElement('div');
+    caption.className = 'caption';
+    caption.id = 'window-title-' + TalvexDom.elements.length;
+    frame.setAttribute('aria-labelledby', caption.id);
+    var client = document.createElement('div');
+    client.className = 'client';
+    frame.append(caption, client);
+    stage.appendChild(frame);
+    document.body.appendChild(stage);
+    var form = {stage: stage, frame: frame, caption: caption, client: client, chain: [], width: 0, height: 0};
+    frame.addEventListener('keydown', function(event) { TalvexDom.keydown(form, event); });
+    client.talvexForm = form;
+    TalvexDom.forms.push(form);
+    return TalvexDom.add(client, 0);
+  },
+
+  talvex_dom_control__deps: ['$TalvexDom'],
+  talvex_dom_control: function(formId, kind, owner) {
+    var client = TalvexDom.elements[formId];
+    var element;
+    if (kind === 0) {
+      element = document.createElement('span');
+      element.className = 'label';
+      element.setAttribute('aria-live', 'polite');
+    } else if (kind === 1) {
+      element = document.createElement('input');
+      element.type = 'text';
+      element.inputMode = 'decimal';
+      element.autocomplete = 'off';
+      element.spellcheck = false;
+      element.setAttribute('autocapitalize', 'off');
+      element.setAttribute('autocorrect', 'off');
+      element.maxLength = 32767;
+      element.addEventListener('beforeinput', TalvexDom.beforeinput);
+      element.addEventListener('compositionstart', TalvexDom.compositionstart);
+      element.addEventListener('compositionend', TalvexDom.compositionend);
+      element.addEventListener('drop', function(event) { event.preventDefault(); });
+    } else {
+      element = document.createElement('button');
+      element.type = 'button';
+      element.addEventListener('click', function() { _talvex_button_click(owner); });
+    }
+    element.tabIndex = -1;
+    client.appendChild(element);
+    return TalvexDom.add(element, owner);
+  },
+
+  talvex_dom_remove__deps: ['$TalvexDom'],
+  talvex_dom_remove: function(id) {
+    var element = TalvexDom.elements[id];
+    if (!element) return;
+    if (element.talvexForm) {
+      TalvexDom.forms.splice(TalvexDom.forms.indexOf(element.talvexForm), 1);
+      element.talvexForm.stage.remove();
+    }
+    element.remove();
+    TalvexDom.elements[id] = null;
+    TalvexDom.owners[id] = 0;
+  },
+
+  talvex_dom_bounds__deps: ['$TalvexDom'],
+  talvex_dom_bounds: function(id, left, top, width, height) {
+    var style = TalvexDom.elements[id].style;
+    style.left = left + 'px';
+    style.top = top + 'px';
+    style.width = width + 'px';
+    style.height = height + 'px';
+    style.setProperty('--w', width + 'px'); // a word-wrapped label's width
+  },
+
+  talvex_dom_client__deps: ['$TalvexDom'],
+  talvex_dom_client: function(id, width, height) {
+    var client = TalvexDom.elements[id], style = client.style;
+    client.talvexForm.width = width;
+    client.talvexForm.height = height;
+    style.width = width + 'px';
+    style.height = height + 'px';
+    TalvexDom.fit();
+  },
+
+  talvex_dom_visible__deps: ['$TalvexDom'],
+  talvex_dom_visible: function(id, visible) {
+    var element = TalvexDom.elements[id];
+    (element.talvexForm ? element.talvexForm.stage : element).hidden = !visible;
+    if (element.talvexForm) TalvexDom.fit();
+  },
+
+  talvex_dom_enabled__deps: ['$TalvexDom'],
+  talvex_dom_enabled: function(id, enabled) {
+    var element = TalvexDom.elements[id];
+    if ('disabled' in element) element.disabled = !enabled;
+    else element.classList.toggle('disabled', !enabled);
+  },
+
+  talvex_dom_font__deps: ['$TalvexDom'],
+  talvex_dom_font: function(id, family, size, style, color) {
+    var s = TalvexDom.elements[id].style;
+    s.fontFamily = '"' + UTF8ToString(family) + '"';
+    s.fontSize = size + 'px';
+    s.fontStyle = style & 2 ? 'italic' : 'normal';
+    s.fontWeight = style & 1 ? 'bold' : 'normal';
+    s.textDecoration = [style & 4 ? 'underline' : '', style & 8 ? 'line-through' : ''].join(' ').trim() || 'none';
+    s.color = '#' + (0x1000000 + color).toString(16).slice(1);
+  },
+
+  // A word-wrapped label's lines stand as far apart as the designed
+  // window's: the face's ascent and descent, each rounded up.
+  talvex_dom_line_height__deps: ['$TalvexDom'],
+  talvex_dom_line_height: function(id, wrap, ascent, descent) {
+    var element = TalvexDom.elements[id];
+    var size = parseFloat(element.style.fontSize) || 11;
+    element.classList.toggle('wrap', !!wrap);
+    element.style.lineHeight = wrap ? Math.ceil(size * ascent) + Math.ceil(size * descent) + 'px' : '';
+  },
+
+  talvex_dom_color__deps: ['$TalvexDom'],
+  talvex_dom_color: function(id, color) {
+    TalvexDom.elements[id].style.backgroundColor = '#' + (0x1000000 + color).toString(16).slice(1);
+  },
+
+  talvex_dom_set_text__deps: ['$TalvexDom'],
+  talvex_dom_set_text: function(id, text) {
+    var element = TalvexDom.elements[id];
+    text = UTF8ToString(text);
+    if (element.talvexForm) element.talvexForm.caption.textContent = text;
+    else if (element.tagName === 'INPUT') element.value = text;
+    else element.textContent = text;
+  },
+
+  talvex_dom_text__deps: ['$TalvexDom'],
+  talvex_dom_text: function(id) {
+    var element = TalvexDom.elements[id];
+    var text = element.tagName === 'INPUT' ? element.value : element.textContent;
+    var size = lengthBytesUTF8(text) + 1;
+    var buffer = _malloc(size);
+    stringToUTF8(text, buffer, size);
+    return buffer;
+  },
+
+  talvex_dom_focused__deps: ['$TalvexDom'],
+  talvex_dom_focused: function(id) {
+    var element = TalvexDom.elements[id];
+    return TalvexDom.restore ? TalvexDom.restore.element === element : document.activeElement === element;
+  },
+
+  // Behind an open box the focus is only noted: it goes there when the box
+  // closes.
+  talvex_dom_focus__deps: ['$TalvexDom'],
+  talvex_dom_focus: function(id) {
+    var element = TalvexDom.elements[id];
+    if (TalvexDom.restore) TalvexDom.restore = {element: element, start: null};
+    else element.focus();
+  },
+
+  talvex_dom_name_by__deps: ['$TalvexDom'],
+  talvex_dom_name_by: function(labelId, controlId) {
+    var label = TalvexDom.elements[labelId];
+    if (!label.id) label.id = 'label-' + labelId;
+    TalvexDom.elements[controlId].setAttribute('aria-labelledby', label.id);
+  },
+
+  talvex_dom_tab_order__deps: ['$TalvexDom'],
+  talvex_dom_tab_order: function(formId, ids, count) {
+    var form = TalvexDom.elements[formId].talvexForm;
+    form.chain.forEach(function(id) { if (TalvexDom.elements[id]) TalvexDom.elements[id].tabIndex = -1; });
+    form.chain = [];
+    for (var i = 0; i < count; ++i) {
+      var id = HEAP32[(ids >> 2) + i];
+      form.chain.push(id);
+      TalvexDom.elements[id].tabIndex = i + 1;
+    }
+  },
+
+  talvex_dom_show__deps: ['$TalvexDom'],
+  // A window that opens takes the focus, on its first Tab stop that can.
+  talvex_dom_show: function(id) {
+    var form = TalvexDom.elements[id].talvexForm;
+    form.stage.hidden = false;
+    TalvexDom.fit();
+    if (!form.frame.contains(document.activeElement)) TalvexDom.tab(form, {shiftKey: false});
+  },
+
+  talvex_dom_language: function(code) {
+    document.documentElement.lang = UTF8ToString(code);
+  },
+
+  talvex_dom_title: function(title) {
+    document.title = UTF8ToString(title);
+  },
+
+  talvex_dom_box__deps: ['$TalvexDom'],
+  talvex_dom_box: function(title, text, error) {
+    TalvexDom.boxes.push({title: UTF8ToString(title), text: UTF8ToString(text), error: !!error});
+    if (!TalvexDom.openBox) TalvexDom.showBox();
+  },
+};
+
+mergeInto(LibraryManager.library, LibraryTalvexDom);
