@@ -10,24 +10,43 @@
 
 namespace vcl::win32 {
 
-LRESULT CALLBACK ControlSubclass(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR data)
+LRESULT CALLBACK ControlProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    auto* peer = reinterpret_cast<NativePeer*>(data);
+    auto* peer = reinterpret_cast<NativePeer*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    const WNDPROC native = peer->nativeProc_;
     if (message == WM_GETOBJECT)
         StartAccessibleNames();
     LRESULT result = 0;
     if (message != WM_NCDESTROY && Handled([&] { return peer->HandleMessage(message, wParam, lParam, result); }))
         return result;
-    if (message == WM_NCDESTROY) {
-        RemoveWindowSubclass(window, ControlSubclass, 0);
-        peer->hwnd_ = nullptr;
-    }
-    return DefSubclassProc(window, message, wParam, lParam);
+    if (message == WM_NCDESTROY)
+        Unsubclass(*peer);
+    return CallWindowProcW(native, window, message, wParam, lParam);
 }
 
+// The control's own window procedure replaced, and the peer kept in the
+// window's user data: comctl32's subclassing would ask the window system
+// for its window property on every message (under Wine a call to the
+// server each), the whole start-up's largest cost.
 void Subclass(HWND window, NativePeer& peer)
 {
-    SetWindowSubclass(window, ControlSubclass, 0, reinterpret_cast<DWORD_PTR>(&peer));
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&peer));
+    peer.nativeProc_ = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ControlProc)));
+}
+
+void Unsubclass(NativePeer& peer)
+{
+    if (!peer.hwnd_)
+        return;
+    SetWindowLongPtrW(peer.hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(peer.nativeProc_));
+    SetWindowLongPtrW(peer.hwnd_, GWLP_USERDATA, 0);
+    peer.hwnd_ = nullptr;
+}
+
+LRESULT NativePeer::CallNative(UINT message, WPARAM wParam, LPARAM lParam) const
+{
+    return CallWindowProcW(nativeProc_, hwnd_, message, wParam, lParam);
 }
 
 NativePeer& PeerOf(const TControl& control) { return dynamic_cast<NativePeer&>(control.Peer()); }
@@ -77,7 +96,7 @@ void destroyChild(NativePeer& child, HFONT font)
 {
     forgetField(child);
     if (HWND window = child.Handle()) {
-        RemoveWindowSubclass(window, ControlSubclass, 0);
+        Unsubclass(child);
         DestroyWindow(window);
     }
     if (font)
@@ -351,7 +370,7 @@ private:
             // Enter and Escape are typed into the field (and dropped by its
             // filter) rather than taken by the dialog manager.
             const auto* keyMessage = reinterpret_cast<const MSG*>(lParam);
-            result = DefSubclassProc(hwnd_, message, wParam, lParam);
+            result = CallNative(message, wParam, lParam);
             if (keyMessage && keyMessage->message == WM_KEYDOWN &&
                 (keyMessage->wParam == VK_RETURN || keyMessage->wParam == VK_ESCAPE))
                 result |= DLGC_WANTMESSAGE;
@@ -369,7 +388,7 @@ private:
                 break;
             case KeyAction::Native:
             case KeyAction::Insert:
-                result = DefSubclassProc(hwnd_, message, cp1251::Decode(static_cast<unsigned char>(outcome.character)),
+                result = CallNative(message, cp1251::Decode(static_cast<unsigned char>(outcome.character)),
                                          lParam);
                 break;
             }
@@ -428,7 +447,7 @@ private:
         // The focused button is the default one: Enter presses it, and it
         // shows so.
         if (message == WM_SETFOCUS || message == WM_KILLFOCUS) {
-            result = DefSubclassProc(hwnd_, message, wParam, lParam);
+            result = CallNative(message, wParam, lParam);
             SendMessageW(hwnd_, BM_SETSTYLE, message == WM_SETFOCUS ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, TRUE);
             return true;
         }

@@ -66,7 +66,13 @@ public:
 protected:
     HWND hwnd_ = nullptr;
     TFont font_;
-    friend LRESULT CALLBACK ControlSubclass(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
+    // The native control's own window procedure, which a control's
+    // messages go on to.
+    WNDPROC nativeProc_ = nullptr;
+    LRESULT CallNative(UINT message, WPARAM wParam, LPARAM lParam) const;
+    friend LRESULT CALLBACK ControlProc(HWND, UINT, WPARAM, LPARAM);
+    friend void Subclass(HWND, NativePeer&);
+    friend void Unsubclass(NativePeer&);
     friend class Win32FormPeer;
     // A control's own messages; false leaves them to the native control.
     virtual bool HandleMessage(UINT, WPARAM, LPARAM, LRESULT&) { return false; }
@@ -92,8 +98,10 @@ bool Handled(Handler handler) noexcept
     }
 }
 
-// Subclasses a control so that its peer sees its messages first.
+// Subclasses a control so that its peer sees its messages first, and
+// gives the control back its own procedure, forgetting its window.
 void Subclass(HWND window, NativePeer& peer);
+void Unsubclass(NativePeer& peer);
 // The service that names the fields for screen readers: started on the
 // first request for an accessible object, let go with the window system.
 void StartAccessibleNames();
