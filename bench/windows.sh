@@ -42,10 +42,10 @@ for arch in win32 win64; do
     printf 'packages: .msi %d bytes, .zip %d bytes\n' "$(stat -c %s "${zip%.zip}.msi")" "$(stat -c %s "$zip")"
     # A prefix of its own whose server stays up while the programs start.
     prefix_dir=$host/wine-$arch
-    cmake/wine-run.sh "$arch" "$build/wine" --copy-to "$prefix_dir"
+    cmake/wine-prefix.sh "$arch" "$build/wine" copy-to "$prefix_dir"
     # In a subshell: the next architecture gets a display of its own.
     (
-        eval "$(cmake/wine-run.sh "$arch" "$prefix_dir" --env)"
+        eval "$(cmake/wine-prefix.sh "$arch" "$prefix_dir" env)"
         # The desktop up before the first start and until the last; its
         # output in a file, which the desktop process keeps open.
         "$WINELOADER" "$b/wine_desktop.exe" >"$prefix_dir/desktop.out" 2>&1 </dev/null &
@@ -57,7 +57,7 @@ for arch in win32 win64; do
         "$host/bench/startup_bench" --wine "$runs" talvex="$b/talvex_first_paint.exe" \
             reference="$b/reference_window.exe" empty="$b/empty_window.exe"
     ) || status=$?
-    cmake/wine-run.sh "$arch" "$prefix_dir" --stop
+    cmake/wine-prefix.sh "$arch" "$prefix_dir" stop
     rm -rf "$prefix_dir"
     [ "${status:-0}" -eq 0 ] || exit "$status"
 done

@@ -6,7 +6,8 @@
 
 #include <stdexcept>
 
-const TProgramIdentity ProgramIdentity{"uncaught_exception", "org.talvex.UncaughtException", "ru", RUSSIAN_CHARSET};
+const TProgramIdentity ProgramIdentity{"uncaught_exception", "org.talvex.UncaughtException", "ru", RUSSIAN_CHARSET,
+                                       "scripts/run.sh"};
 
 int main()
 {

@@ -462,7 +462,7 @@ private:
     TButton& owner_;
 };
 
-Win32FormPeer& formPeer(FormPeer& form) { return dynamic_cast<Win32FormPeer&>(form); }
+Win32FormPeer& formPeer(ControlPeer& form) { return dynamic_cast<Win32FormPeer&>(form); }
 
 } // namespace
 
@@ -470,17 +470,17 @@ Win32FormPeer& formPeer(FormPeer& form) { return dynamic_cast<Win32FormPeer&>(fo
 
 namespace vcl {
 
-std::unique_ptr<LabelPeer> CreateLabelPeer(TLabel&, FormPeer& form)
+std::unique_ptr<LabelPeer> CreateLabelPeer(ControlPeer& form)
 {
     return std::make_unique<win32::Win32LabelPeer>(win32::formPeer(form));
 }
 
-std::unique_ptr<EditPeer> CreateEditPeer(TEdit& edit, FormPeer& form)
+std::unique_ptr<EditPeer> CreateEditPeer(TEdit& edit, ControlPeer& form)
 {
     return std::make_unique<win32::Win32EditPeer>(edit, win32::formPeer(form));
 }
 
-std::unique_ptr<ButtonPeer> CreateButtonPeer(TButton& button, FormPeer& form)
+std::unique_ptr<ButtonPeer> CreateButtonPeer(TButton& button, ControlPeer& form)
 {
     return std::make_unique<win32::Win32ButtonPeer>(button, win32::formPeer(form));
 }

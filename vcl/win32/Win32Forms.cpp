@@ -174,7 +174,7 @@ LRESULT CALLBACK centreBox(int code, WPARAM wParam, LPARAM lParam)
 
 } // namespace
 
-Win32FormPeer::Win32FormPeer(TForm& form) : form_(form)
+Win32FormPeer::Win32FormPeer()
 {
     hwnd_ = CreateWindowExW(formExStyle, formClass, L"", formStyle, CW_USEDEFAULT, CW_USEDEFAULT, 0, 0,
                             applicationWindow, nullptr, GetModuleHandleW(nullptr), this);
@@ -426,7 +426,7 @@ void ProcessMessage(MSG& message)
 
 namespace vcl {
 
-std::unique_ptr<FormPeer> CreateFormPeer(TForm& form) { return std::make_unique<win32::Win32FormPeer>(form); }
+std::unique_ptr<FormPeer> CreateFormPeer() { return std::make_unique<win32::Win32FormPeer>(); }
 
 void StartWindowSystem()
 {

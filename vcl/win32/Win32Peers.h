@@ -5,6 +5,7 @@
 // STATIC, and a top-level window for the form) behind every control.
 // Private to the back end, its tests and tools.
 
+#include "vcl/Forms.h"
 #include "vcl/Peers.h"
 
 #include <windows.h>
@@ -109,7 +110,7 @@ void StopAccessibleNames();
 
 class Win32FormPeer : public FormPeer, public NativePeer {
 public:
-    explicit Win32FormPeer(TForm& form);
+    Win32FormPeer();
     ~Win32FormPeer() override;
 
     void SetBounds(const TRect& bounds) override;
@@ -140,7 +141,6 @@ private:
     NativePeer* Child(HWND window) const;
     void Place(const RECT* suggested);
 
-    TForm& form_;
     UINT dpi_ = USER_DEFAULT_SCREEN_DPI;
     TRect client_{0, 0, 0, 0};
     TColor color_ = clBtnFace;

@@ -385,7 +385,7 @@ public:
         const UINT dpi = dpiOf(control);
         const auto unscaled = [dpi](int pixels) { return vcl::win32::Unscaled(pixels, dpi); };
         RECT r;
-        if (const TForm* form = control.Parent()) {
+        if (const TControl* form = control.Parent()) {
             GetWindowRect(window, &r);
             MapWindowPoints(nullptr, HandleOf(*form), reinterpret_cast<POINT*>(&r), 2);
         } else {
