@@ -11,36 +11,29 @@ else()
     set(TALVEX_WINDOWS_ARCH win32)
     set(TALVEX_MANIFEST_ARCH x86)
 endif()
-# Runs a Windows program in this build's Wine prefix (see cmake/wine-run.sh).
+# Runs a Windows program in this build's Wine prefix (cmake/wine-run.sh),
+# which cmake/wine-prefix.sh makes, starts and stops.
 set(TALVEX_WINE_RUN ${CMAKE_CROSSCOMPILING_EMULATOR})
+set(TALVEX_WINE_PREFIX ${PROJECT_SOURCE_DIR}/cmake/wine-prefix.sh ${TALVEX_WINE_ARCH} ${PROJECT_BINARY_DIR}/wine)
 
-# A windowed program with the Unicode entry point, wWinMain.
+# Package times: the one time stamp packaging/source-date-epoch.sh gives.
+execute_process(COMMAND bash -c ". packaging/source-date-epoch.sh && echo \$SOURCE_DATE_EPOCH"
+                WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} OUTPUT_VARIABLE TALVEX_SOURCE_DATE_EPOCH
+                OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+
+# A windowed program (-mwindows) with a plain main.
 function(talvex_windows_gui target)
     set_target_properties(${target} PROPERTIES WIN32_EXECUTABLE ON)
-    target_link_options(${target} PRIVATE -municode)
 endfunction()
 
 # The program's icon (MAINICON), version information and manifest (visual
 # styles, per-monitor DPI awareness, Windows 7 to 11), compiled into target.
 #   talvex_add_windows_resources(target [FILE_NAME talvex.exe] [DESCRIPTION text])
-find_program(RSVG_CONVERT rsvg-convert REQUIRED)
 find_program(ICOTOOL icotool REQUIRED)
 set(TALVEX_WINDOWS_ICON ${PROJECT_BINARY_DIR}/windows/talvex.ico)
-file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/windows)
-set(icon_pngs)
-foreach(size 16 24 32 48 256)
-    set(png ${PROJECT_BINARY_DIR}/windows/icon-${size}.png)
-    add_custom_command(OUTPUT ${png}
-        COMMAND ${RSVG_CONVERT} -w ${size} -h ${size} -o ${png} ${PROJECT_SOURCE_DIR}/packaging/org.talvex.Talvex.svg
-        DEPENDS ${PROJECT_SOURCE_DIR}/packaging/org.talvex.Talvex.svg VERBATIM)
-    # Windows Vista and later take the largest size as PNG, uncompressed bitmaps for the rest.
-    if(size EQUAL 256)
-        list(APPEND icon_pngs --raw=${png})
-    else()
-        list(APPEND icon_pngs ${png})
-    endif()
-    list(APPEND icon_png_files ${png})
-endforeach()
+talvex_icon_pngs(icon_png_files ${PROJECT_BINARY_DIR}/windows/icons 16 24 32 48 256)
+# Windows Vista and later take the largest size as PNG, uncompressed bitmaps for the rest.
+list(TRANSFORM icon_png_files REPLACE "^(.*/256\\.png)$" "--raw=\\1" OUTPUT_VARIABLE icon_pngs)
 add_custom_command(OUTPUT ${TALVEX_WINDOWS_ICON}
     COMMAND ${ICOTOOL} -c -o ${TALVEX_WINDOWS_ICON} ${icon_pngs}
     DEPENDS ${icon_png_files} VERBATIM)
@@ -79,8 +72,21 @@ if(TALVEX_BUILD_TESTS)
     # Every test in this architecture's prefix needs it made and its server
     # running first, and stopped at the end.
     enable_testing()
-    add_test(NAME wine_prefix_start COMMAND ${TALVEX_WINE_RUN} --prepare)
-    add_test(NAME wine_prefix_stop COMMAND ${TALVEX_WINE_RUN} --stop)
+    add_test(NAME wine_prefix_start COMMAND ${TALVEX_WINE_PREFIX} start)
+    add_test(NAME wine_prefix_stop COMMAND ${TALVEX_WINE_PREFIX} stop)
     set_tests_properties(wine_prefix_start PROPERTIES FIXTURES_SETUP wine TIMEOUT 300)
     set_tests_properties(wine_prefix_stop PROPERTIES FIXTURES_CLEANUP wine)
 endif()
+
+# The program's Windows side and what goes with it on Windows; called at the
+# end of the top-level CMakeLists.txt, where the program's target is made.
+function(talvex_add_windows_targets)
+    if(TALVEX_BUILD_WINDOW)
+        talvex_windows_gui(talvex)
+        talvex_add_windows_resources(talvex)
+    endif()
+    # The MSI and the portable .zip, with their test under Wine.
+    include(packaging/windows/Packaging.cmake)
+    # The start-up benchmark's programs, built always so that they keep building.
+    add_subdirectory(bench/win32)
+endfunction()

@@ -1,25 +1,15 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Desktop integration, the icon, and the Debian package.
-set(TALVEX_APP_ID org.talvex.Talvex)
 set(packaging_dir ${PROJECT_SOURCE_DIR}/packaging)
-set(icon_svg ${packaging_dir}/${TALVEX_APP_ID}.svg)
 
-# The PNG icons are drawn from the one SVG at build time.
-find_program(RSVG_CONVERT rsvg-convert REQUIRED)
 set(icon_sizes 16 22 24 32 48 64 128 256)
-set(icon_pngs)
-foreach(size IN LISTS icon_sizes)
-    set(png ${PROJECT_BINARY_DIR}/icons/${size}.png)
-    add_custom_command(OUTPUT ${png}
-        COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/icons
-        COMMAND ${RSVG_CONVERT} -w ${size} -h ${size} -o ${png} ${icon_svg}
-        DEPENDS ${icon_svg} VERBATIM)
-    list(APPEND icon_pngs ${png})
+talvex_icon_pngs(icon_pngs ${PROJECT_BINARY_DIR}/icons ${icon_sizes})
+foreach(size png IN ZIP_LISTS icon_sizes icon_pngs)
     install(FILES ${png} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
             RENAME ${TALVEX_APP_ID}.png)
 endforeach()
 add_custom_target(theme_icons ALL DEPENDS ${icon_pngs})
-install(FILES ${icon_svg} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+install(FILES ${TALVEX_ICON_SVG} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 
 install(FILES ${packaging_dir}/${TALVEX_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${packaging_dir}/${TALVEX_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)

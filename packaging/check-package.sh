@@ -4,15 +4,16 @@
 # holds with the distribution's own tools, and starts the installed program
 # from a scratch root.
 #
-#   check-package.sh BUILD_DIR
+#   check-package.sh BUILD_DIR DESKTOP_ID
 set -euo pipefail
+[ $# -eq 2 ] || { echo "usage: $0 BUILD_DIR DESKTOP_ID" >&2; exit 2; }
 build=$(cd "$1" && pwd)
+id=$2
 # Scratch files, lintian's and xvfb-run's included, stay in the build tree.
 work=$(mktemp -d "$build/check-package.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 export TMPDIR="$work"
 src=$(cd "$(dirname "$0")/.." && pwd)
-id=org.talvex.Talvex
 
 cpack --config "$build/CPackConfig.cmake" -B "$work" >/dev/null
 deb=$(ls "$work"/talvex_*.deb)
@@ -46,6 +47,11 @@ lintian --fail-on error,warning --allow-root --pedantic -I -E "$deb"
 root="$work/root"
 dpkg -x "$deb" "$root"
 talvex="$root/usr/bin/talvex"
+
+# Position independent, stack protector, checked functions, read-only
+# relocations bound at start. Control-flow protection is left out: Debian
+# 12's own build flags do not ask for it.
+hardening-check --nocfprotection "$talvex"
 
 # The licence, the same wherever it is stated.
 cmp -s "$src/COPYING" /usr/share/common-licenses/GPL-3 || { echo "COPYING is not the text of the GPL 3"; exit 1; }

@@ -5,7 +5,8 @@
 #   2. the whole tree again under AddressSanitizer and UBSan, leaks included;
 #   3. the libFuzzer targets, each for a bounded time;
 #   4. both Windows programs and packages, their tests under Wine;
-#   5. the browser page, its tests in headless Chromium and Firefox.
+#   5. the browser page, its tests in headless Chromium and Firefox;
+#   6. the release set (scripts/release.sh), twice, to the same bytes.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/setup.sh
@@ -42,3 +43,8 @@ scripts/windows.sh --test
 
 echo "== web"
 scripts/web.sh --test
+
+# Each package is built twice from scratch by its own test; this checks the
+# set as assembled: the tarball, the copies and the sums.
+echo "== release set"
+packaging/check-reproducible.sh build/release-set-check '*' scripts/release.sh --uncommitted

@@ -19,7 +19,7 @@ for arch in win32 win64; do
         win64) toolchain=cmake/toolchain-mingw-x86_64.cmake ;;
     esac
     echo "-- $arch"
-    cmake -S . -B "build/$arch" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release >/dev/null
+    cmake -S . -B "build/$arch" --no-warn-unused-cli -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release >/dev/null
     cmake --build "build/$arch" -j "$jobs"
     if $test; then
         # Each tree stops its own Wine server and Xvfb when its tests end.

@@ -1,15 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "vcl/Controls.h"
 
-#include "vcl/Forms.h"
 #include "vcl/Peers.h"
 #include "rtl/Keys.h"
 
-TControl::TControl(TForm* parent) : parent_(parent)
+TControl::TControl(TControl* parent) : parent_(parent) { Changed(TChange::Inserted); }
+
+void TControl::ControlChanged(TControl&, TChange) {}
+
+void TControl::Changed(TChange change)
 {
     if (parent_)
-        parent_->Insert(this);
+        parent_->ControlChanged(*this, change);
 }
+
+TControl::TEventScope::TEventScope(TControl& control) : control_(control) { control_.Changed(TChange::EventStarted); }
+TControl::TEventScope::~TEventScope() { control_.Changed(TChange::EventEnded); }
 
 void TControl::SetBounds(int left, int top, int width, int height) { Peer().SetBounds({left, top, width, height}); }
 
@@ -18,8 +24,8 @@ void TControl::SetVisible(bool visible)
     const bool hidingFocus = !visible && visible_ && Focused();
     visible_ = visible;
     Peer().SetVisible(visible);
-    if (hidingFocus && parent_)
-        parent_->FocusedControlHidden();
+    if (hidingFocus)
+        Changed(TChange::FocusHidden);
 }
 
 void TControl::SetEnabled(bool enabled)
@@ -37,8 +43,7 @@ void TControl::SetFont(const TFont& font)
 void TControl::SetTabOrder(int order)
 {
     tabOrder_ = order;
-    if (parent_)
-        parent_->TabOrderChanged();
+    Changed(TChange::TabOrderChanged);
 }
 
 bool TControl::Focused() const { return Peer().Focused(); }
@@ -53,7 +58,7 @@ bool TControl::CanFocus() const
     return true;
 }
 
-TLabel::TLabel(TForm* parent) : TControl(parent), peer_(vcl::CreateLabelPeer(*this, parent->FormPeer())) {}
+TLabel::TLabel(TControl* parent) : TControl(parent), peer_(vcl::CreateLabelPeer(parent->Peer())) {}
 TLabel::~TLabel() = default;
 vcl::ControlPeer& TLabel::Peer() const { return *peer_; }
 
@@ -71,7 +76,7 @@ void TLabel::SetWordWrap(bool wrap)
 
 void TLabel::SetFocusControl(TControl* control) { peer_->SetFocusControl(control->Peer()); }
 
-TEdit::TEdit(TForm* parent) : TControl(parent), peer_(vcl::CreateEditPeer(*this, parent->FormPeer())) {}
+TEdit::TEdit(TControl* parent) : TControl(parent), peer_(vcl::CreateEditPeer(*this, parent->Peer())) {}
 TEdit::~TEdit() = default;
 vcl::ControlPeer& TEdit::Peer() const { return *peer_; }
 
@@ -82,7 +87,7 @@ KeyOutcome TEdit::KeyPress(char typed)
 {
     char key = typed;
     if (OnKeyPress) {
-        const TForm::Dispatch dispatch(Parent());
+        const TEventScope scope(*this);
         if (!CallEventHandler([&] { OnKeyPress(this, key); }))
             return {KeyAction::Drop, 0};
     }
@@ -98,7 +103,7 @@ KeyOutcome TEdit::KeyPress(char typed)
     return {KeyAction::Insert, key};
 }
 
-TButton::TButton(TForm* parent) : TControl(parent), peer_(vcl::CreateButtonPeer(*this, parent->FormPeer())) {}
+TButton::TButton(TControl* parent) : TControl(parent), peer_(vcl::CreateButtonPeer(*this, parent->Peer())) {}
 TButton::~TButton() = default;
 vcl::ControlPeer& TButton::Peer() const { return *peer_; }
 
@@ -114,7 +119,7 @@ void TButton::Click()
     // pupil cannot.
     if (!CanFocus())
         return;
-    const TForm::Dispatch dispatch(Parent());
+    const TEventScope scope(*this);
     if (OnClick)
         CallEventHandler([&] { OnClick(this); });
 }

@@ -17,8 +17,6 @@ class EditPeer;
 class ButtonPeer;
 } // namespace vcl
 
-class TForm;
-
 class TObject {
 public:
     virtual ~TObject() = default;
@@ -29,14 +27,20 @@ using TNotifyEvent = std::function<void(TObject* Sender)>;
 // to 0 drops the key.
 using TKeyPressEvent = std::function<void(TObject* Sender, char& Key)>;
 
-// What every control of a form has. A control belongs to its form, which
-// frees it.
+// Runs an event handler; what it throws goes to the application's error
+// report, never into the window system's event loop. False when the
+// handler failed.
+bool CallEventHandler(const std::function<void()>& handler) noexcept;
+
+// What every control of a form has. A control belongs to the control it is
+// placed on, its form, which frees it.
 class TControl : public TObject {
 public:
     TControl(const TControl&) = delete;
     TControl& operator=(const TControl&) = delete;
 
-    TForm* Parent() const { return parent_; }
+    // The form the control is on; none for a form.
+    TControl* Parent() const { return parent_; }
 
     void SetBounds(int left, int top, int width, int height);
 
@@ -61,10 +65,35 @@ public:
     virtual vcl::ControlPeer& Peer() const = 0;
 
 protected:
-    explicit TControl(TForm* parent);
+    explicit TControl(TControl* parent);
+
+    // What the controls placed on this one tell it; a form keeps their Tab
+    // chain and moves the focus.
+    enum class TChange {
+        Inserted,
+        TabOrderChanged,
+        FocusHidden,
+        EventStarted, // one of the control's event handlers runs
+        EventEnded,
+    };
+    virtual void ControlChanged(TControl& control, TChange change);
+
+    // While an event handler of the control runs.
+    class TEventScope {
+    public:
+        explicit TEventScope(TControl& control);
+        ~TEventScope();
+        TEventScope(const TEventScope&) = delete;
+        TEventScope& operator=(const TEventScope&) = delete;
+
+    private:
+        TControl& control_;
+    };
 
 private:
-    TForm* parent_;
+    void Changed(TChange change);
+
+    TControl* parent_;
     bool visible_ = true;
     bool enabled_ = true;
     int tabOrder_ = -1;
@@ -73,7 +102,7 @@ private:
 
 class TLabel : public TControl {
 public:
-    explicit TLabel(TForm* parent);
+    explicit TLabel(TControl* parent);
     ~TLabel() override;
 
     const AnsiString& Caption() const { return caption_; }
@@ -108,7 +137,7 @@ struct KeyOutcome {
 
 class TEdit : public TControl {
 public:
-    explicit TEdit(TForm* parent);
+    explicit TEdit(TControl* parent);
     ~TEdit() override;
 
     // The most characters a field holds, as the native controls' default:
@@ -132,7 +161,7 @@ private:
 
 class TButton : public TControl {
 public:
-    explicit TButton(TForm* parent);
+    explicit TButton(TControl* parent);
     ~TButton() override;
 
     const AnsiString& Caption() const { return caption_; }

@@ -12,7 +12,7 @@ TApplication theApplication;
 
 TApplication* Application = &theApplication;
 
-TForm::TForm() : TControl(nullptr), peer_(vcl::CreateFormPeer(*this)) {}
+TForm::TForm() : TControl(nullptr), peer_(vcl::CreateFormPeer()) {}
 
 TForm::~TForm()
 {
@@ -42,7 +42,6 @@ void TForm::SetColor(TColor color)
 
 void TForm::Show() { peer_->Show(); }
 
-void TForm::Insert(TControl* control) { controls_.push_back(control); }
 
 namespace {
 
@@ -66,11 +65,28 @@ void TForm::TabOrderChanged()
     peer_->SetTabOrder(chain);
 }
 
-void TForm::FocusedControlHidden()
+void TForm::ControlChanged(TControl& control, TChange change)
 {
-    focusLost_ = true;
-    if (dispatching_ == 0)
-        SettleFocus();
+    switch (change) {
+    case TChange::Inserted:
+        controls_.push_back(&control);
+        break;
+    case TChange::TabOrderChanged:
+        TabOrderChanged();
+        break;
+    case TChange::FocusHidden:
+        focusLost_ = true;
+        if (dispatching_ == 0)
+            SettleFocus();
+        break;
+    case TChange::EventStarted:
+        ++dispatching_;
+        break;
+    case TChange::EventEnded:
+        if (--dispatching_ == 0)
+            SettleFocus();
+        break;
+    }
 }
 
 void TForm::SettleFocus()
@@ -94,18 +110,6 @@ void TForm::SettleFocus()
         next = first([](TControl*) { return true; });
     if (next)
         next->SetFocus();
-}
-
-TForm::Dispatch::Dispatch(TForm* form) : form_(form)
-{
-    if (form_)
-        ++form_->dispatching_;
-}
-
-TForm::Dispatch::~Dispatch()
-{
-    if (form_ && --form_->dispatching_ == 0)
-        form_->SettleFocus();
 }
 
 void TApplication::Initialize()
@@ -169,6 +173,17 @@ void TApplication::ShowException(const AnsiString& message)
     if (!text.IsEmpty() && static_cast<unsigned char>(text.Bytes().back()) > '.')
         text += u8".";
     vcl::ShowMessageBox(title_, ShortenedForDisplay(text), vcl::MessageKind::Error);
+}
+
+bool CallEventHandler(const std::function<void()>& handler) noexcept
+{
+    try {
+        handler();
+        return true;
+    } catch (...) {
+        Application->HandleException(std::current_exception());
+        return false;
+    }
 }
 
 AnsiString ShortenedForDisplay(const AnsiString& text)

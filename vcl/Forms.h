@@ -32,33 +32,17 @@ public:
     const std::vector<TControl*>& Controls() const { return controls_; }
 
     vcl::ControlPeer& Peer() const override;
-    vcl::FormPeer& FormPeer() const { return *peer_; }
+
+protected:
+    void ControlChanged(TControl& control, TChange change) override;
 
 private:
-    friend class TControl;
-    friend class TButton;
-    friend class TEdit;
-
-    void Insert(TControl* control);
     void TabOrderChanged();
     // The focus never stays on a control that was hidden: once the event
     // that hid it is handled, it goes where typing is wanted next (the first
     // empty field in Tab order), else to the first button, else to the
     // first control that takes it.
-    void FocusedControlHidden();
     void SettleFocus();
-
-    // While an event of one of the form's controls runs.
-    class Dispatch {
-    public:
-        explicit Dispatch(TForm* form);
-        ~Dispatch();
-        Dispatch(const Dispatch&) = delete;
-        Dispatch& operator=(const Dispatch&) = delete;
-
-    private:
-        TForm* form_;
-    };
 
     std::unique_ptr<vcl::FormPeer> peer_;
     std::vector<TControl*> controls_;
@@ -75,6 +59,9 @@ struct TProgramIdentity {
     const char* DesktopId; // matches its windows with its menu entry and icon
     const char* Language;  // of its texts (ISO 639-1); the native controls' own texts follow
     TFontCharset Charset;  // what a font's DEFAULT_CHARSET stands for
+    // Started from a build tree with no display, the program names this
+    // script of its sources, which takes --headless.
+    const char* HeadlessScript;
 };
 extern const TProgramIdentity ProgramIdentity;
 
@@ -126,16 +113,3 @@ extern TApplication* Application;
 // middle.
 AnsiString ShortenedForDisplay(const AnsiString& text);
 
-// Runs an event handler; what it throws goes to the error report, never
-// into the window system's event loop. False when the handler failed.
-template <typename Handler>
-bool CallEventHandler(Handler&& handler) noexcept
-{
-    try {
-        handler();
-        return true;
-    } catch (...) {
-        Application->HandleException(std::current_exception());
-        return false;
-    }
-}

@@ -6,10 +6,12 @@
 // the layer talks to the window system only through these. Private to the
 // layer and its tests; no toolkit type appears here either.
 
-#include "vcl/Forms.h"
+#include "vcl/Controls.h"
 
 #include <memory>
 #include <vector>
+
+class TForm;
 
 namespace vcl {
 
@@ -21,6 +23,8 @@ public:
     virtual void SetVisible(bool visible) = 0;
     virtual void SetEnabled(bool enabled) = 0;
     virtual void SetFont(const TFont& font) = 0;
+    // Has its form's focus: the keyboard's, or where the form is not
+    // active, the focus the form will give it when it is.
     virtual bool Focused() const = 0;
     virtual void SetFocus() = 0;
 };
@@ -57,10 +61,12 @@ public:
     virtual void Show() = 0;
 };
 
-std::unique_ptr<FormPeer> CreateFormPeer(TForm& form);
-std::unique_ptr<LabelPeer> CreateLabelPeer(TLabel& label, FormPeer& form);
-std::unique_ptr<EditPeer> CreateEditPeer(TEdit& edit, FormPeer& form);
-std::unique_ptr<ButtonPeer> CreateButtonPeer(TButton& button, FormPeer& form);
+// A control's peer is created on the peer of the control it is placed on,
+// its form's.
+std::unique_ptr<FormPeer> CreateFormPeer();
+std::unique_ptr<LabelPeer> CreateLabelPeer(ControlPeer& parent);
+std::unique_ptr<EditPeer> CreateEditPeer(TEdit& edit, ControlPeer& parent);
+std::unique_ptr<ButtonPeer> CreateButtonPeer(TButton& button, ControlPeer& parent);
 
 // Exits with one line on standard error when no window can be shown.
 void StartWindowSystem();

@@ -13,18 +13,6 @@ find_program(MSIBUILD msibuild REQUIRED)
 find_program(FAKETIME faketime REQUIRED)
 find_program(ZIP_PROGRAM zip REQUIRED)
 
-# Package times: SOURCE_DATE_EPOCH, else the last commit's.
-if(DEFINED ENV{SOURCE_DATE_EPOCH})
-    set(TALVEX_SOURCE_DATE_EPOCH $ENV{SOURCE_DATE_EPOCH})
-else()
-    execute_process(COMMAND git -C ${PROJECT_SOURCE_DIR} log -1 --format=%ct
-                    OUTPUT_VARIABLE TALVEX_SOURCE_DATE_EPOCH OUTPUT_STRIP_TRAILING_WHITESPACE
-                    RESULT_VARIABLE git_result)
-    if(NOT git_result EQUAL 0)
-        set(TALVEX_SOURCE_DATE_EPOCH 0)
-    endif()
-endif()
-
 if(TALVEX_WINDOWS_ARCH STREQUAL win64)
     set(msi_arch x64)
 else()
@@ -38,9 +26,10 @@ set(package_script ${TALVEX_WINDOWS_DIR}/build-packages.cmake)
 # Everything but the version and where the packages go.
 set(package_arguments -DARCH=${msi_arch} -DPROGRAM=$<TARGET_FILE:${TALVEX_WINDOWS_PACKAGE_TARGET}>
     -DSTRIP=${CMAKE_STRIP} -DICON=${TALVEX_WINDOWS_ICON} -DSOURCE=${TALVEX_WINDOWS_DIR}/talvex.wxs
+    -DREADME=${TALVEX_WINDOWS_DIR}/README.txt.in -DLICENCE=${PROJECT_SOURCE_DIR}/COPYING
     -DEPOCH=${TALVEX_SOURCE_DATE_EPOCH})
 set(package_inputs ${TALVEX_WINDOWS_PACKAGE_TARGET} ${TALVEX_WINDOWS_ICON} ${TALVEX_WINDOWS_DIR}/talvex.wxs
-    ${package_script})
+    ${TALVEX_WINDOWS_DIR}/README.txt.in ${PROJECT_SOURCE_DIR}/COPYING ${package_script})
 add_custom_command(OUTPUT ${TALVEX_MSI} ${TALVEX_ZIP}
     COMMAND ${CMAKE_COMMAND} ${package_arguments} -DVERSION=${PROJECT_VERSION} -DNAME=${package_name}
             -DOUT=${packages_dir} -P ${package_script}
@@ -48,17 +37,20 @@ add_custom_command(OUTPUT ${TALVEX_MSI} ${TALVEX_ZIP}
 add_custom_target(windows_packages ALL DEPENDS ${TALVEX_MSI} ${TALVEX_ZIP})
 
 if(TALVEX_BUILD_TESTS)
-    set(package_test ${TALVEX_WINDOWS_DIR}/check-msi.sh ${TALVEX_WINE_RUN})
-    set(package_test_window $<TARGET_FILE:wait_window> ${TALVEX_WINDOWS_PACKAGE_WINDOW})
-    # Installs, starts and removes the MSI in a copy of the prefix, once in
-    # each code page Wine takes from the locale.
+    add_test(NAME windows_program_is_hardened
+             COMMAND ${TALVEX_WINDOWS_DIR}/check-program.sh ${CMAKE_OBJDUMP} ${CMAKE_NM} ${TALVEX_WINDOWS_ARCH}
+                     $<TARGET_FILE:${TALVEX_WINDOWS_PACKAGE_TARGET}>)
+
+    # Each installs, starts and removes MSIs in the prefix, one at a time.
+    set(package_test ${TALVEX_WINDOWS_DIR}/check-msi.sh ${TALVEX_WINE_RUN} $<TARGET_FILE:wait_window>
+        ${TALVEX_WINDOWS_PACKAGE_WINDOW})
+    set(package_test_properties FIXTURES_REQUIRED wine TIMEOUT 300 RESOURCE_LOCK wine_input)
+    # Once in each code page Wine takes from the locale. The installed
+    # program's window must not come up in front of a window test's typing.
     foreach(locale C.UTF-8 ru_RU.UTF-8)
-        add_test(NAME msi_install_${locale}
-                 COMMAND ${package_test} ${TALVEX_MSI} ${package_test_window} ${PROJECT_BINARY_DIR}/msi-test-${locale})
-        # The installed program's window must not come up in front of a
-        # window test's typing.
-        set_tests_properties(msi_install_${locale} PROPERTIES FIXTURES_REQUIRED wine TIMEOUT 300
-            RESOURCE_LOCK wine_input ENVIRONMENT "TALVEX_WINE_LOCALE=${locale}")
+        add_test(NAME msi_install_${locale} COMMAND ${package_test} ${PROJECT_BINARY_DIR}/msi-test-${locale} ${TALVEX_MSI})
+        set_tests_properties(msi_install_${locale} PROPERTIES ${package_test_properties}
+                             ENVIRONMENT "TALVEX_WINE_LOCALE=${locale}")
     endforeach()
 
     # The next version, for the upgrade test only: the same program and
@@ -73,10 +65,20 @@ if(TALVEX_BUILD_TESTS)
                 -DOUT=${next_dir} -P ${package_script}
         DEPENDS ${package_inputs} VERBATIM)
     add_custom_target(windows_upgrade_test_package ALL DEPENDS ${next_msi})
-    add_test(NAME msi_upgrade
-             COMMAND ${package_test} ${TALVEX_MSI} ${package_test_window} ${PROJECT_BINARY_DIR}/msi-test-upgrade
-                     ${next_msi})
-    set_tests_properties(msi_upgrade PROPERTIES FIXTURES_REQUIRED wine TIMEOUT 300 RESOURCE_LOCK wine_input)
+    add_test(NAME msi_upgrade COMMAND ${package_test} ${PROJECT_BINARY_DIR}/msi-test-upgrade ${TALVEX_MSI} ${next_msi})
+    set_tests_properties(msi_upgrade PROPERTIES ${package_test_properties})
+
+    # 64-bit Windows takes either package; whichever comes second replaces
+    # the first. The 32-bit package comes from the win32 tree beside this one.
+    if(TALVEX_WINDOWS_ARCH STREQUAL win64)
+        set(TALVEX_WIN32_MSI ${PROJECT_BINARY_DIR}/../win32/packages/talvex-${PROJECT_VERSION}-win32.msi
+            CACHE FILEPATH "The 32-bit MSI, for the test of both packages on one computer")
+        add_test(NAME msi_win32_then_win64
+                 COMMAND ${package_test} ${PROJECT_BINARY_DIR}/msi-test-32-64 ${TALVEX_WIN32_MSI} ${TALVEX_MSI})
+        add_test(NAME msi_win64_then_win32
+                 COMMAND ${package_test} ${PROJECT_BINARY_DIR}/msi-test-64-32 ${TALVEX_MSI} ${TALVEX_WIN32_MSI})
+        set_tests_properties(msi_win32_then_win64 msi_win64_then_win32 PROPERTIES ${package_test_properties})
+    endif()
 
     # Two package builds from the program as built give the same bytes.
     # The program's own build is reproducible too (no link time, see the

@@ -1,91 +1,140 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Installs the MSI in a fresh copy of the Wine prefix as a school's
-# administrator would (msiexec /qn), checks what it put where, starts the
-# installed program until its window shows, removes the package and checks
-# that nothing of it is left. Given a NEWER-MSI, installs that over the
-# first and checks that it replaced it before starting and removing it.
+# Installs MSIs one after the other in the build's Wine prefix as a school's
+# administrator would (msiexec /qn), each over the one before: after each,
+# exactly that package must be installed, its program, licence and README,
+# its shortcut and one Add/Remove Programs entry, and nothing of the one it
+# replaced. Then starts the installed program until its window shows,
+# removes the package and checks that nothing of it is left.
 #
-#   check-msi.sh WINE-RUN ARCH WINE-DIR MSI WAIT-WINDOW-EXE WINDOW-CLASS CLIENT-SIZE WORK-DIR [NEWER-MSI]
+#   check-msi.sh WINE-RUN ARCH WINE-DIR WAIT-WINDOW-EXE WINDOW-CLASS CLIENT-SIZE WORK-DIR MSI...
 #
 # WINE-RUN ARCH WINE-DIR is the build's emulator (cmake/wine-run.sh);
-# CLIENT-SIZE is the main window's client area as WIDTHxHEIGHT.
+# CLIENT-SIZE is the main window's client area as WIDTHxHEIGHT. Each MSI's
+# .zip lies beside it. The tests that use the prefix's installer run one at
+# a time.
 set -euo pipefail
 
-wine_run=$1 arch=$2 wine_dir=$3 msi=$4 wait_window=$5 window_class=$6 client_size=$7 work=$8 newer_msi=${9:-}
-drive_c=$work/prefix/drive_c
-program_dir="$drive_c/Program Files/Talvex"
-common_shortcut="$drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Тальвекс.lnk"
-# Wine's installer puts even a per-machine package's shortcuts in the
-# user's Start menu; Windows, seeing ALLUSERS=1, in the common one.
-user_shortcut="$drive_c/users/$(id -un)/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/Тальвекс.lnk"
+wine_run=$1 arch=$2 wine_dir=$3 wait_window=$4 window_class=$5 client_size=$6 work=$7
+shift 7
+packages=("$@")
+[ ${#packages[@]} -gt 0 ] || { echo "usage: $0 WINE-RUN ARCH WINE-DIR WAIT-WINDOW-EXE WINDOW-CLASS CLIENT-SIZE WORK-DIR MSI..." >&2; exit 2; }
+for package in "${packages[@]}"; do
+    [ -f "$package" ] || { echo "FAIL: no $package (scripts/windows.sh builds both architectures' packages)" >&2; exit 1; }
+done
+drive_c=$wine_dir/prefix/drive_c
+start_menu_dirs=("$drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs"
+    # Wine's installer puts even a per-machine package's shortcuts in the
+    # user's Start menu; Windows, seeing ALLUSERS=1, in the common one.
+    "$drive_c/users/$(id -un)/AppData/Roaming/Microsoft/Windows/Start Menu/Programs")
+program_dirs=("$drive_c/Program Files/Talvex" "$drive_c/Program Files (x86)/Talvex")
 
-run() { "$wine_run" "$arch" "$work" "$@"; }
+run() { "$wine_run" "$arch" "$wine_dir" "$@"; }
 fail() { echo "FAIL: $*" >&2; exit 1; }
 windows_path() { local p; p=$(realpath "$1"); printf 'Z:%s' "${p//\//\\}"; }
-cleanup() {
-    "$wine_run" "$arch" "$work" --stop || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
+rm -rf "$work"
+mkdir -p "$work"
 
-# The registry as Wine saved it: the server writes it when it ends.
-saved_registry() {
-    run --stop
-    cat "$work/prefix/system.reg"
+# What the packages write to the registry, as regedit exports it (UTF-16),
+# in UTF-8: the Add/Remove Programs entries, the installer's product
+# registrations and the program's own key, in both views on 64-bit Windows.
+registry() {
+    local key n=0
+    for key in 'Microsoft\Windows\CurrentVersion\Uninstall' 'Classes\Installer\Products' 'Talvex developers'; do
+        for view in '' 'Wow6432Node\'; do
+            n=$((n + 1))
+            rm -f "$work/registry-$n.reg"
+            # A key that is not there is no error here.
+            run regedit /E "$(windows_path "$work")\\registry-$n.reg" "HKEY_LOCAL_MACHINE\\Software\\$view$key" \
+                >/dev/null 2>&1 && [ -f "$work/registry-$n.reg" ] || continue
+            iconv -f UTF-16 -t UTF-8 "$work/registry-$n.reg" | tr -d '\r'
+        done
+    done
 }
-# The products' entries in Add/Remove Programs: their keys' sections.
+# The products' entries in Add/Remove Programs (a 32-bit package's under
+# Wow6432Node on 64-bit Windows): their keys' sections.
 uninstall_entries() {
-    awk '/^\[/ { inside = /CurrentVersion\\\\Uninstall\\\\\{/ } inside' <<<"$1"
+    awk '/^\[/ { inside = /CurrentVersion\\Uninstall\\\{/ } inside' <<<"$1"
 }
-product_version() { msiinfo export "$1" Property | tr -d '\r' | awk -F'\t' '$1 == "ProductVersion" { print $2 }'; }
+msi_property() { msiinfo export "$1" Property | tr -d '\r' | awk -F'\t' -v name="$2" '$1 == name { print $2 }'; }
+shortcuts() { find "${start_menu_dirs[@]}" -name 'Тальвекс.lnk' 2>/dev/null || true; }
 
-# Installs a package and checks the program, the shortcut and the one
-# Add/Remove Programs entry, of the package's version.
+# Where a package installs the program: a 32-bit one on 64-bit Windows
+# into Program Files (x86).
+program_dir_of() {
+    if [ "$arch" = win64 ] && msiinfo suminfo "$1" | grep -q '^Template: Intel'; then
+        echo "${program_dirs[1]}"
+    else
+        echo "${program_dirs[0]}"
+    fi
+}
+
+# A test that failed halfway leaves the prefix as it found it.
+remove_all() {
+    local package
+    for package in "${packages[@]}"; do
+        run msiexec /x "$(windows_path "$package")" /qn >/dev/null 2>&1 || true
+    done
+}
+trap 'status=$?; [ $status -eq 0 ] || remove_all; exit $status' EXIT
+[ -z "$(uninstall_entries "$(registry)")" ] || { echo "a Talvex left installed by an earlier run: removing it"; remove_all; }
+
+# Installs a package and checks the program and its documents, the shortcut
+# and the one Add/Remove Programs entry, of the package's version.
 install() {
-    local package=$1 log version
+    local package=$1 log version dir other file
     log=$work/install-$(basename "$package").log
-    version=$(product_version "$package")
+    version=$(msi_property "$package" ProductVersion)
     [ -n "$version" ] || fail "no ProductVersion in $package"
-    echo "== install $version"
+    dir=$(program_dir_of "$package")
+    echo "== install $(basename "$package") ($version)"
     run msiexec /i "$(windows_path "$package")" /qn '/l*v' "$(windows_path "$log")" ||
         { tail -30 "$log" >&2; fail "msiexec /i ended with $?"; }
     grep -q '^Property(S): ALLUSERS = 1' "$log" || fail "not installed for all users (ALLUSERS)"
-    [ -f "$program_dir/talvex.exe" ] || fail "no $program_dir/talvex.exe"
-    cmp -s "$program_dir/talvex.exe" <(unzip -p "${package%.msi}.zip" Talvex/talvex.exe) ||
-        fail "the installed program is not the packaged one"
-    shortcut=$common_shortcut
-    [ -f "$shortcut" ] || shortcut=$user_shortcut
-    [ -f "$shortcut" ] || fail "no Start menu shortcut «Тальвекс»: $(ls "$(dirname "$common_shortcut")" "$(dirname "$user_shortcut")")"
-    # A shell link names its target in UTF-16.
-    iconv -f UTF-16LE -t UTF-8 -c "$shortcut" | tr -d '\0' | grep -aq 'Program Files\\Talvex\\talvex.exe' ||
-        grep -aq 'talvex.exe' "$shortcut" || fail "the shortcut does not point at talvex.exe"
+    for file in talvex.exe COPYING.txt README.txt; do
+        [ -f "$dir/$file" ] || fail "no $dir/$file"
+        cmp -s "$dir/$file" <(unzip -p "${package%.msi}.zip" "Talvex/$file") ||
+            fail "the installed $file is not the one in the .zip"
+    done
+    # For Notepad: CR LF throughout, and the README's UTF-8 marked as such.
+    ! grep -qv $'\r$' "$dir/COPYING.txt" "$dir/README.txt" || fail "COPYING.txt or README.txt has lines without CR LF"
+    [ "$(head -c 3 "$dir/README.txt" | od -An -tx1 | tr -d ' ')" = efbbbf ] || fail "README.txt has no byte order mark"
+    for other in "${program_dirs[@]}"; do
+        [ "$other" = "$dir" ] || [ ! -e "$other" ] || fail "the replaced package left $other"
+    done
 
-    local registry entries
-    registry=$(saved_registry)
-    entries=$(uninstall_entries "$registry")
+    local links
+    links=$(shortcuts)
+    [ -n "$links" ] || fail "no Start menu shortcut «Тальвекс»"
+    [ "$(wc -l <<<"$links")" -eq 1 ] || fail "more than one shortcut «Тальвекс»: $links"
+    # A shell link names its target's whole path in the ANSI code page.
+    local target="C:\\${dir#"$drive_c/"}\\talvex.exe"
+    target=${target//\//\\}
+    grep -aqF "$target" "$links" || fail "the shortcut does not point at $target"
+
+    local software entries
+    software=$(registry)
+    entries=$(uninstall_entries "$software")
     echo "$entries"
     [ "$(grep -c '^\[' <<<"$entries")" -eq 1 ] || fail "not one entry in Add/Remove Programs"
-    # Wine writes characters beyond ASCII as \x escapes: Тальвекс.
-    grep -q '^"DisplayName"="\\x422\\x430\\x43b\\x44c\\x432\\x435\\x43a\\x441"' <<<"$entries" ||
-        fail "Add/Remove Programs does not show the name «Тальвекс»"
-    grep -qx "\"DisplayVersion\"=\"${version//./\\.}\"" <<<"$entries" ||
+    grep -qF "{$(msi_property "$package" ProductCode | tr -d '{}')}" <<<"$entries" ||
+        fail "the entry in Add/Remove Programs is not this package's product"
+    grep -qx '"DisplayName"="Тальвекс"' <<<"$entries" || fail "Add/Remove Programs does not show the name «Тальвекс»"
+    grep -qx "\"DisplayVersion\"=\"$version\"" <<<"$entries" ||
         fail "Add/Remove Programs does not show the version $version"
-    grep -q '^"Publisher"="Talvex developers"' <<<"$entries" || fail "no publisher in Add/Remove Programs"
+    grep -qx '"Publisher"="Talvex developers"' <<<"$entries" || fail "no publisher in Add/Remove Programs"
     # Add/Remove Programs takes a package's icon from its product registration.
-    grep -q '^"ProductIcon"=' <<<"$registry" || fail "no icon in Add/Remove Programs (ProductIcon)"
+    grep -q '^"ProductIcon"=' <<<"$software" || fail "no icon in Add/Remove Programs (ProductIcon)"
 }
 
-"$wine_run" "$arch" "$wine_dir" --copy-to "$work"
-
-install "$msi"
-if [ -n "$newer_msi" ]; then
-    install "$newer_msi"
-    msi=$newer_msi
-fi
+for package in "${packages[@]}"; do
+    install "$package"
+done
+last=${packages[-1]}
+dir=$(program_dir_of "$last")
 
 echo "== start"
-run 'C:\Program Files\Talvex\talvex.exe' >"$work/program.log" 2>&1 &
+run "C:\\$(tr / '\\' <<<"${dir#"$drive_c/"}")\\talvex.exe" >"$work/program.log" 2>&1 &
 program=$!
 # msvcrt ends its lines with CR LF.
 shown=$(run "$wait_window" --close "$window_class" 30 | tr -d '\r') || fail "the installed program showed no window"
@@ -94,10 +143,13 @@ echo "$shown"
 wait $program || fail "the installed program ended with $? after its window was closed"
 
 echo "== uninstall"
-run msiexec /x "$(windows_path "$msi")" /qn || fail "msiexec /x ended with $?"
-[ ! -e "$program_dir" ] || fail "left behind: $(find "$program_dir")"
-[ ! -e "$common_shortcut" ] && [ ! -e "$user_shortcut" ] || fail "the shortcut is left behind"
-registry=$(saved_registry)
-[ -z "$(uninstall_entries "$registry")" ] || fail "the Add/Remove Programs entry is left behind"
-! grep -q 'Talvex developers\\\\Talvex' <<<"$registry" || fail "the program's registry key is left behind"
+run msiexec /x "$(windows_path "$last")" /qn || fail "msiexec /x ended with $?"
+for other in "${program_dirs[@]}"; do
+    [ ! -e "$other" ] || fail "left behind: $(find "$other")"
+done
+[ -z "$(shortcuts)" ] || fail "the shortcut is left behind"
+software=$(registry)
+[ -z "$(uninstall_entries "$software")" ] || fail "the Add/Remove Programs entry is left behind"
+! grep -q 'Talvex developers\\Talvex' <<<"$software" || fail "the program's registry key is left behind"
+rm -rf "$work"
 echo "installed, started and removed cleanly"

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "QtScenario.h"
 
+#include "vcl/qt/QtText.h"
+
 #include <QAccessible>
 #include <QAccessibleInterface>
 #include <QTimer>
@@ -116,6 +118,30 @@ TEST_F(Scenario, MessageBoxesAreDialogsThatSpeakTheirText)
 
     EXPECT_TRUE(role == QAccessible::Dialog || role == QAccessible::AlertMessage) << role;
     EXPECT_TRUE(texts.contains(qs(u8"Заполни все поля"))) << texts.join(" | ").toStdString();
+}
+
+// A word too long for the box's width breaks on screen; a reader still gets
+// the message itself, character for character.
+TEST_F(Scenario, MessageBoxesSpeakALongWordAsItIs)
+{
+    ui.click(*form->Button2);
+    ui.type(field(1), "3145728");
+    ui.type(field(3), "3");
+    const QString pasted(120, '7');
+    form->Edit3->SetText(FromQString(pasted));
+    QStringList texts;
+    QTimer::singleShot(0, [&] {
+        QWidget* box = QApplication::activeModalWidget();
+        ASSERT_NE(box, nullptr);
+        texts = spoken(QAccessible::queryAccessibleInterface(box));
+        qobject_cast<QMessageBox*>(box)->button(QMessageBox::Ok)->click();
+    });
+    ui.click(*form->Button1);
+
+    const QString message = "'" + pasted + "' is not a valid integer value.";
+    EXPECT_TRUE(texts.contains(message)) << texts.join(" | ").toStdString();
+    for (const QString& text : texts)
+        EXPECT_TRUE(text.isEmpty() || text == message || !text.contains(pasted.left(40))) << text.toStdString();
 }
 
 } // namespace

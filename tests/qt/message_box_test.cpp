@@ -35,10 +35,11 @@ int inkOfText(const QString& text, const QFont& font)
     return inkOf(image);
 }
 
+// The label that shows the box's text.
 QLabel* textLabel(QMessageBox& box)
 {
     for (QLabel* label : box.findChildren<QLabel*>()) {
-        if (label->text() == box.text())
+        if (label->isVisible() && label->text() == box.text())
             return label;
     }
     return nullptr;
@@ -88,7 +89,7 @@ TEST_F(MessageBoxes, LongTextsAreShownWholeWithinTheScreen)
         ASSERT_TRUE(withOpenBox([&] { ui.click(*form->Button1); }, [&](QMessageBox& box) {
             QLabel* label = textLabel(box);
             ASSERT_NE(label, nullptr);
-            ASSERT_TRUE(label->text().remove(QChar(0x200B)).endsWith(qs(u8"' is not a valid integer value.")));
+            ASSERT_TRUE(label->text().endsWith(qs(u8"' is not a valid integer value.")));
             // Every glyph is drawn: the label holds all the ink the text has.
             const int whole = inkOfText(label->text(), label->font());
             EXPECT_GE(inkOf(label->grab().toImage()), whole * 95 / 100) << "the text is cut off";
@@ -100,17 +101,13 @@ TEST_F(MessageBoxes, LongTextsAreShownWholeWithinTheScreen)
 
 TEST_F(MessageBoxes, AreWideEnoughForTheirCaption)
 {
-    // Room for the caption in a bold title font half as large again as the
-    // text's, beside the window menu and up to three title-bar buttons.
-    int width = 0, room = 0;
-    ASSERT_TRUE(withOpenBox([] { ShowMessage(u8"1"); }, [&](QMessageBox& box) {
-        QFont title = box.font();
-        title.setBold(true);
-        title.setPointSizeF(title.pointSizeF() * 1.5);
-        width = box.width();
-        room = QFontMetrics(title).horizontalAdvance(box.windowTitle()) + 4 * 32;
-    }));
-    EXPECT_GE(width, room);
+    // «Тальвекс» in a bold title font half as large again as the box's
+    // text (95 px with the default face), beside the window menu and up to
+    // three title-bar buttons (4 × 32 px); the text alone would make the box
+    // narrower.
+    int width = 0;
+    ASSERT_TRUE(withOpenBox([] { ShowMessage(u8"1"); }, [&](QMessageBox& box) { width = box.width(); }));
+    EXPECT_GE(width, 223);
 }
 
 } // namespace

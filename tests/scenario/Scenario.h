@@ -27,8 +27,10 @@ protected:
         fixDraws({2});
         form = std::make_unique<TForm_talvex>();
         Form_talvex = form.get();
-        ui.show(*form);
+        showWindow();
     }
+    // Shown and active, as the program opens it.
+    virtual void showWindow() { ui.show(*form); }
     void TearDown() override
     {
         Form_talvex = nullptr;

@@ -132,8 +132,7 @@ public:
     }
     void SetFocusControl(ControlPeer& control) override
     {
-        if (auto* peer = dynamic_cast<WidgetPeer<EditPeer>*>(&control))
-            label().setBuddy(peer->Widget());
+        label().setBuddy(WidgetOf(control));
     }
 
 private:
@@ -253,27 +252,25 @@ public:
     }
 };
 
-QWidget* formWidget(FormPeer& form) { return dynamic_cast<WidgetPeer<FormPeer>&>(form).Widget(); }
-
 } // namespace
 
 } // namespace vcl::qt
 
 namespace vcl {
 
-std::unique_ptr<LabelPeer> CreateLabelPeer(TLabel&, FormPeer& form)
+std::unique_ptr<LabelPeer> CreateLabelPeer(ControlPeer& parent)
 {
-    return std::make_unique<qt::QtLabelPeer>(qt::formWidget(form));
+    return std::make_unique<qt::QtLabelPeer>(qt::WidgetOf(parent));
 }
 
-std::unique_ptr<EditPeer> CreateEditPeer(TEdit& edit, FormPeer& form)
+std::unique_ptr<EditPeer> CreateEditPeer(TEdit& edit, ControlPeer& parent)
 {
-    return std::make_unique<qt::QtEditPeer>(edit, qt::formWidget(form));
+    return std::make_unique<qt::QtEditPeer>(edit, qt::WidgetOf(parent));
 }
 
-std::unique_ptr<ButtonPeer> CreateButtonPeer(TButton& button, FormPeer& form)
+std::unique_ptr<ButtonPeer> CreateButtonPeer(TButton& button, ControlPeer& parent)
 {
-    return std::make_unique<qt::QtButtonPeer>(button, qt::formWidget(form));
+    return std::make_unique<qt::QtButtonPeer>(button, qt::WidgetOf(parent));
 }
 
 } // namespace vcl

@@ -13,15 +13,23 @@
 #include <QCloseEvent>
 #include <QIcon>
 #include <QImage>
+#include <QGridLayout>
+#include <QLabel>
 #include <QMessageBox>
+#include <QPainter>
+#include <QTextLayout>
+#include <QtMath>
 #include <QPixmap>
 #include <QScreen>
 #include <QWindow>
 #include <cstdio>
 #include <filesystem>
+#include <limits>
+#include <fstream>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -35,28 +43,53 @@ std::unique_ptr<QApplication> application;
 // cannot open a display, one plain line says so instead of a toolkit abort.
 std::vector<std::pair<QtMsgType, std::string>> heldBack;
 
-// How to start this very program again: by its name where the search path
-// finds it (an installed program), else by its path from here (a build
-// tree).
-std::string commandForThisProgram()
+// A file to run, as typed from here: relative where it is below, else
+// from the root.
+std::string asTyped(const std::filesystem::path& file)
 {
+    std::error_code failed;
+    const std::filesystem::path relative = file.lexically_relative(std::filesystem::current_path(failed));
+    if (failed || relative.empty() || *relative.begin() == "..")
+        return file.string();
+    return relative.has_parent_path() ? relative.string() : "./" + relative.string();
+}
+
+// The sources a build tree was made from, as its CMake cache names them;
+// nothing for a program outside one.
+std::filesystem::path sourcesOfBuildTree(const std::filesystem::path& folder)
+{
+    std::ifstream cache(folder / "CMakeCache.txt");
+    static constexpr std::string_view key = "CMAKE_HOME_DIRECTORY:INTERNAL=";
+    for (std::string line; std::getline(cache, line);) {
+        if (line.starts_with(key))
+            return line.substr(key.size());
+    }
+    return {};
+}
+
+// How to start this very program on a virtual display from here: by its
+// name where the search path finds it (an installed program); from a build
+// tree by its sources' own command; else by its path from here.
+std::string headlessCommand()
+{
+    const std::string installed = std::string("xvfb-run -a ") + ProgramIdentity.Name;
     std::error_code failed;
     const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", failed);
     if (failed)
-        return ProgramIdentity.Name;
+        return installed;
     const std::string path = qEnvironmentVariable("PATH").toStdString();
     for (std::size_t start = 0; start <= path.size();) {
         const std::size_t end = std::min(path.find(':', start), path.size());
         const std::filesystem::path candidate =
             std::filesystem::path(path.substr(start, end - start)) / ProgramIdentity.Name;
         if (std::filesystem::equivalent(candidate, self, failed))
-            return ProgramIdentity.Name;
+            return installed;
         start = end + 1;
     }
-    const std::filesystem::path relative = self.lexically_relative(std::filesystem::current_path(failed));
-    if (relative.empty() || *relative.begin() == "..")
-        return self.string();
-    return relative.has_parent_path() ? relative.string() : "./" + relative.string();
+    const std::filesystem::path sources = sourcesOfBuildTree(self.parent_path());
+    if (!sources.empty() && std::filesystem::exists(sources / ProgramIdentity.HeadlessScript, failed))
+        return asTyped(sources / ProgramIdentity.HeadlessScript) + " --headless";
+    return "xvfb-run -a " + asTyped(self);
 }
 
 void startupMessageHandler(QtMsgType type, const QMessageLogContext&, const QString& message)
@@ -74,8 +107,8 @@ void startupMessageHandler(QtMsgType type, const QMessageLogContext&, const QStr
         else if (said("connect to display") ||
                  (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")))
             std::fprintf(stderr, "%s: cannot open a display to show the window; start it from a desktop session, "
-                                 "or without one under a virtual display: xvfb-run -a %s\n",
-                         ProgramIdentity.Name, commandForThisProgram().c_str());
+                                 "or without one under a virtual display: %s\n",
+                         ProgramIdentity.Name, headlessCommand().c_str());
         else
             std::fprintf(stderr, "%s: the window system could not start: %s\n", ProgramIdentity.Name,
                          message.section('\n', 0, 0).toLocal8Bit().constData());
@@ -115,6 +148,19 @@ public:
     {
     }
 
+    // Where the frame's top left was designed to go.
+    void SetDesignedPlace(QPoint place)
+    {
+        designed_ = place;
+        move(place);
+    }
+
+    void Show()
+    {
+        keepOnScreen();
+        show();
+    }
+
 protected:
     void changeEvent(QEvent* event) override
     {
@@ -127,6 +173,44 @@ protected:
                 this, [this] { setWindowState(windowState() & ~refused); }, Qt::QueuedConnection);
         }
     }
+
+    bool event(QEvent* event) override
+    {
+        const bool handled = QWidget::event(event);
+        // Once a window manager has framed the window, its frame is known:
+        // placed anew by it, once; after that the window's place is the
+        // pupil's.
+        const bool moved = event->type() == QEvent::Show || event->type() == QEvent::Move ||
+                           event->type() == QEvent::Resize;
+        if (moved && !framed_ && isVisible() && windowHandle() && !windowHandle()->frameMargins().isNull()) {
+            framed_ = true;
+            keepOnScreen();
+        }
+        return handled;
+    }
+
+private:
+    void keepOnScreen()
+    {
+        const QScreen* shown = QGuiApplication::screenAt(designed_ + QPoint(1, 1));
+        if (!shown)
+            shown = screen();
+        const QRect available = shown->availableGeometry();
+        // Before a window manager has framed the window its frame is
+        // unknown; room is kept for a title bar and borders as they come.
+        // The window is placed before it is created: a move after that and
+        // before the frame is known would place its content, and the title
+        // bar would go above the screen.
+        const QMargins frame = framed_ ? windowHandle()->frameMargins() : QMargins(8, 40, 8, 8);
+        const QSize outer = size().grownBy(frame);
+        const TRect placed = PlacedOnWorkArea({designed_.x(), designed_.y(), outer.width(), outer.height()},
+                                              {available.x(), available.y(), available.width(), available.height()});
+        if (pos() != QPoint(placed.Left, placed.Top))
+            move(placed.Left, placed.Top);
+    }
+
+    QPoint designed_;
+    bool framed_ = false;
 };
 
 class QtFormPeer : public WidgetPeer<FormPeer> {
@@ -138,8 +222,7 @@ public:
     void SetCaption(const AnsiString& caption) override { Widget()->setWindowTitle(ToQString(caption)); }
     void SetClientBounds(const TRect& r) override
     {
-        designed_ = QPoint(r.Left, r.Top);
-        Widget()->move(designed_);
+        form().SetDesignedPlace(QPoint(r.Left, r.Top));
         Widget()->setFixedSize(r.Width, r.Height);
     }
     void SetColor(TColor color) override { SetPaletteColor(QPalette::Window, color); }
@@ -153,51 +236,77 @@ public:
             previous = widget;
         }
     }
-    void Show() override
+    void Show() override { form().Show(); }
+
+private:
+    Form& form() const { return static_cast<Form&>(*Widget()); }
+};
+
+// The text of a message box. A QLabel breaks lines only between words and
+// lets a longer word run off the box's edge; this one breaks such a word
+// anywhere. Its text stays the message as it is, for screen readers too.
+class MessageText : public QLabel {
+public:
+    MessageText(const QString& text, QWidget* parent) : QLabel(text, parent)
     {
-        keepOnScreen();
-        Widget()->show();
+        setTextFormat(Qt::PlainText);
+        setWordWrap(true); // sized height for width
+    }
+
+    // One line up to a comfortable width, as a box's text is given.
+    QSize minimumSizeHint() const override
+    {
+        const QFontMetrics metrics(font());
+        const qreal comfortable = std::min(metrics.averageCharWidth() * 60, screen()->availableGeometry().width() / 2);
+        const int width = qCeil(std::min(naturalWidth(), qreal(comfortable)));
+        return {width, heightForWidth(width)};
+    }
+    QSize sizeHint() const override { return minimumSizeHint(); }
+    int heightForWidth(int width) const override
+    {
+        QTextLayout layout;
+        return qCeil(layOut(layout, width));
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QTextLayout layout;
+        layOut(layout, contentsRect().width());
+        QPainter painter(this);
+        painter.setPen(palette().color(foregroundRole()));
+        layout.draw(&painter, contentsRect().topLeft());
     }
 
 private:
-    void keepOnScreen()
+    // The lines at a width; their height.
+    qreal layOut(QTextLayout& layout, qreal width) const
     {
-        QWidget* window = Widget();
-        const QScreen* screen = QGuiApplication::screenAt(designed_ + QPoint(1, 1));
-        if (!screen)
-            screen = window->screen();
-        const QRect available = screen->availableGeometry();
-        // Before a window manager has framed the window its frame is
-        // unknown; room is kept for a title bar and borders as they come.
-        window->winId();
-        QMargins frame = window->windowHandle()->frameMargins();
-        frame = QMargins(std::max(frame.left(), 8), std::max(frame.top(), 40), std::max(frame.right(), 8),
-                         std::max(frame.bottom(), 8));
-        const QSize outer = window->size().grownBy(frame);
-        const TRect placed = PlacedOnWorkArea({designed_.x(), designed_.y(), outer.width(), outer.height()},
-                                              {available.x(), available.y(), available.width(), available.height()});
-        window->move(placed.Left, placed.Top);
+        QTextOption option(Qt::AlignLeft);
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setText(QString(text()).replace('\n', QChar::LineSeparator));
+        layout.setFont(font());
+        layout.setTextOption(option);
+        layout.beginLayout();
+        qreal height = 0;
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            line.setPosition({0, height});
+            height += line.height();
+        }
+        layout.endLayout();
+        return height;
     }
-
-    QPoint designed_;
+    qreal naturalWidth() const
+    {
+        QTextLayout layout;
+        layOut(layout, std::numeric_limits<int>::max() / 4);
+        qreal widest = 0;
+        for (int i = 0; i < layout.lineCount(); ++i)
+            widest = std::max(widest, layout.lineAt(i).naturalTextWidth());
+        return widest;
+    }
 };
-
-// Lets a word too wide for any box break anywhere: a zero-width space after
-// each of its characters. Nothing of the text is seen to change.
-QString breakableAnywhere(const QString& text, const QFont& font, int widest)
-{
-    const QFontMetrics metrics(font);
-    QStringList words = text.split(' ');
-    for (QString& word : words) {
-        if (metrics.horizontalAdvance(word) <= widest)
-            continue;
-        QString broken;
-        for (const QChar character : word)
-            broken += QString(character) + QChar(0x200B);
-        word = broken;
-    }
-    return words.join(' ');
-}
 
 // The platform's message box: its text is plain text whatever it holds,
 // long words break anywhere instead of running off the edge, and the box is
@@ -208,8 +317,23 @@ public:
         : QMessageBox(icon, title, QString(), Ok, owner())
     {
         setTextFormat(Qt::PlainText);
-        // Below the narrowest width Qt gives a box's text.
-        setText(breakableAnywhere(text, font(), 300));
+        setText(text);
+        // The box's own label keeps the text, which is the box's, out of
+        // sight and out of a screen reader's way; its place goes to one that
+        // breaks long words.
+        auto* grid = qobject_cast<QGridLayout*>(layout());
+        auto* own = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        if (!grid || !own)
+            return;
+        int row = 0, column = 0, rows = 0, columns = 0;
+        grid->getItemPosition(grid->indexOf(own), &row, &column, &rows, &columns);
+        grid->removeWidget(own);
+        own->hide();
+        own->setParent(nullptr);
+        ownText_.reset(own);
+        auto* shown = new MessageText(text, this);
+        shown->setContentsMargins(own->contentsMargins());
+        grid->addWidget(shown, row, column, rows, columns);
     }
 
 protected:
@@ -247,6 +371,8 @@ private:
         return nullptr;
     }
 
+    std::unique_ptr<QLabel> ownText_;
+
     void fitCaption()
     {
         // Title bars draw bold, often larger, beside a menu and three buttons.
@@ -275,7 +401,7 @@ QAccessibleInterface* accessibleFor(const QString&, QObject* object)
 
 namespace vcl {
 
-std::unique_ptr<FormPeer> CreateFormPeer(TForm&) { return std::make_unique<qt::QtFormPeer>(); }
+std::unique_ptr<FormPeer> CreateFormPeer() { return std::make_unique<qt::QtFormPeer>(); }
 
 void StartWindowSystem()
 {

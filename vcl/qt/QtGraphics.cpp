@@ -80,18 +80,6 @@ QFont ToQFont(const TFont& font)
 
 QWidget* WidgetOf(const TControl& control) { return WidgetOf(control.Peer()); }
 
-QWidget* WidgetOf(ControlPeer& peer)
-{
-    // Every peer of this back end is a WidgetPeer of one of these.
-    if (auto* p = dynamic_cast<WidgetPeer<LabelPeer>*>(&peer))
-        return p->Widget();
-    if (auto* p = dynamic_cast<WidgetPeer<EditPeer>*>(&peer))
-        return p->Widget();
-    if (auto* p = dynamic_cast<WidgetPeer<ButtonPeer>*>(&peer))
-        return p->Widget();
-    if (auto* p = dynamic_cast<WidgetPeer<FormPeer>*>(&peer))
-        return p->Widget();
-    return nullptr;
-}
+QWidget* WidgetOf(ControlPeer& peer) { return dynamic_cast<QtPeer&>(peer).Widget(); }
 
 } // namespace vcl::qt

@@ -4,6 +4,7 @@
 // The Qt back end's side of the layer: a QWidget behind every control.
 // Private to the back end, its tests and tools.
 
+#include "vcl/Forms.h"
 #include "vcl/Peers.h"
 
 #include <QColor>
@@ -28,39 +29,48 @@ QPalette ClassicPalette();
 QString FontFamilyFor(const AnsiString& name);
 QFont ToQFont(const TFont& font);
 
-// A peer is its widget: the back end's peers all derive from this.
-template <typename Base>
-class WidgetPeer : public Base {
+// What every peer of this back end is: its widget, which goes with it.
+class QtPeer {
 public:
-    explicit WidgetPeer(QWidget* widget) : widget_(widget) {}
-    ~WidgetPeer() override { delete widget_; }
+    explicit QtPeer(QWidget* widget) : widget_(widget) {}
+    virtual ~QtPeer() { delete widget_; }
+    QtPeer(const QtPeer&) = delete;
+    QtPeer& operator=(const QtPeer&) = delete;
 
     QWidget* Widget() const { return widget_; }
 
-    void SetBounds(const TRect& r) override { widget_->setGeometry(r.Left, r.Top, r.Width, r.Height); }
-    void SetVisible(bool visible) override { widget_->setVisible(visible); }
-    void SetEnabled(bool enabled) override { widget_->setEnabled(enabled); }
+private:
+    QWidget* widget_;
+};
+
+// The peer of a control of one kind.
+template <typename Base>
+class WidgetPeer : public Base, public QtPeer {
+public:
+    explicit WidgetPeer(QWidget* widget) : QtPeer(widget) {}
+
+    void SetBounds(const TRect& r) override { Widget()->setGeometry(r.Left, r.Top, r.Width, r.Height); }
+    void SetVisible(bool visible) override { Widget()->setVisible(visible); }
+    void SetEnabled(bool enabled) override { Widget()->setEnabled(enabled); }
     void SetFont(const TFont& font) override
     {
-        widget_->setFont(ToQFont(font));
-        SetPaletteColor(widget_->foregroundRole(), font.Color);
+        Widget()->setFont(ToQFont(font));
+        SetPaletteColor(Widget()->foregroundRole(), font.Color);
         FontChanged();
     }
-    bool Focused() const override { return widget_->hasFocus(); }
-    void SetFocus() override { widget_->setFocus(Qt::OtherFocusReason); }
+    // The window's focus, whether or not the window is active yet.
+    bool Focused() const override { return Widget()->window()->focusWidget() == Widget(); }
+    void SetFocus() override { Widget()->setFocus(Qt::OtherFocusReason); }
 
 protected:
     virtual void FontChanged() {}
 
     void SetPaletteColor(QPalette::ColorRole role, TColor color)
     {
-        QPalette palette = widget_->palette();
+        QPalette palette = Widget()->palette();
         palette.setColor(role, ToQColor(color));
-        widget_->setPalette(palette);
+        Widget()->setPalette(palette);
     }
-
-private:
-    QWidget* widget_;
 };
 
 } // namespace vcl::qt

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "vcl/web/WebPeers.h"
 
+#include "vcl/Forms.h"
+
 #include <emscripten.h>
 
 #include <array>
@@ -179,7 +181,7 @@ int idOf(ControlPeer& peer)
     return 0;
 }
 
-int formId(FormPeer& form) { return static_cast<WebFormPeer&>(form).Id(); }
+int formId(ControlPeer& form) { return static_cast<WebFormPeer&>(form).Id(); }
 
 } // namespace
 
@@ -203,19 +205,19 @@ extern "C" EMSCRIPTEN_KEEPALIVE void talvex_button_click(TButton* button) { butt
 
 namespace vcl {
 
-std::unique_ptr<FormPeer> CreateFormPeer(TForm&) { return std::make_unique<web::WebFormPeer>(); }
+std::unique_ptr<FormPeer> CreateFormPeer() { return std::make_unique<web::WebFormPeer>(); }
 
-std::unique_ptr<LabelPeer> CreateLabelPeer(TLabel&, FormPeer& form)
+std::unique_ptr<LabelPeer> CreateLabelPeer(ControlPeer& form)
 {
     return std::make_unique<web::WebLabelPeer>(web::formId(form));
 }
 
-std::unique_ptr<EditPeer> CreateEditPeer(TEdit& edit, FormPeer& form)
+std::unique_ptr<EditPeer> CreateEditPeer(TEdit& edit, ControlPeer& form)
 {
     return std::make_unique<web::WebEditPeer>(edit, web::formId(form));
 }
 
-std::unique_ptr<ButtonPeer> CreateButtonPeer(TButton& button, FormPeer& form)
+std::unique_ptr<ButtonPeer> CreateButtonPeer(TButton& button, ControlPeer& form)
 {
     return std::make_unique<web::WebButtonPeer>(button, web::formId(form));
 }

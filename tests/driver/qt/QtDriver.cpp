@@ -225,9 +225,7 @@ public:
         withOpenBox(action, [&](QMessageBox& box) {
             Box found;
             found.title = utf8(box.windowTitle());
-            // As the pupil reads it: without the zero-width spaces that let a
-            // long word break.
-            found.text = utf8(box.text().remove(QChar(0x200B)));
+            found.text = utf8(box.text());
             found.icon = box.icon() == QMessageBox::NoIcon     ? Box::Icon::None
                          : box.icon() == QMessageBox::Critical ? Box::Icon::Error
                                                                : Box::Icon::Other;

@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Builds the release set into one folder: the Debian package, the MSI and
+# the portable .zip of each Windows architecture, the web page (where
+# scripts/web.sh is there to build it), the source of the same commit as
+# talvex-VERSION.tar.gz, and SHA256SUMS. The same commit gives the same
+# bytes.
+#
+#   scripts/release.sh [--uncommitted] [OUT]      (OUT: build/release-set)
+#
+# The programs are built from the work tree and the source tarball from the
+# last commit, so a work tree with changes is refused: --uncommitted builds
+# it all the same (the test command's check of the set does).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+uncommitted=false
+[ "${1:-}" = --uncommitted ] && { uncommitted=true; shift; }
+out=$(realpath -m "${1:-build/release-set}")
+
+. scripts/setup.sh
+need_packages "to build" "${build_packages[@]}"
+need_packages "to package" dpkg-dev file git
+need_packages "to build for Windows" "${windows_packages[@]}"
+install_needed
+
+[ -e .git ] || { echo "$0: the release set is built from a git checkout (the source tarball comes from git)" >&2; exit 1; }
+if ! $uncommitted && [ -n "$(git status --porcelain --untracked-files=no)" ]; then
+    echo "$0: the work tree has changes that are not committed; the source tarball would not be the programs' source. Commit them first (or pass --uncommitted for a trial set)." >&2
+    exit 1
+fi
+. packaging/source-date-epoch.sh
+version=$(sed -n 's/^project(talvex VERSION \([0-9.]*\) .*/\1/p' CMakeLists.txt)
+[ -n "$version" ] || { echo "$0: no version in CMakeLists.txt" >&2; exit 1; }
+
+rm -rf "$out"
+mkdir -p "$out"
+
+echo "-- Debian package"
+packaging/build-deb.sh build/package
+cp build/package/talvex_*.deb "$out/"
+
+# The trees scripts/windows.sh builds and tests: the MSIs released are the
+# ones their tests install.
+echo "-- Windows packages"
+scripts/windows.sh >/dev/null
+for arch in win32 win64; do
+    cp "build/$arch/packages/talvex-$version-$arch.msi" "build/$arch/packages/talvex-$version-$arch.zip" "$out/"
+done
+
+if [ -x scripts/web.sh ]; then
+    echo "-- web page"
+    scripts/web.sh
+    cp build/web/talvex.html "$out/"
+fi
+
+echo "-- source"
+# git's tar carries the commit's time on every member; gzip without a name
+# or a time of its own.
+git archive --format=tar --prefix="talvex-$version/" HEAD | gzip -9n >"$out/talvex-$version.tar.gz"
+
+(cd "$out" && LC_ALL=C ls | grep -vx SHA256SUMS | xargs sha256sum >SHA256SUMS)
+echo "the release set, in $out:"
+(cd "$out" && ls -l --time-style=+ | tail -n +2 | awk '{ printf "  %10d  %s\n", $5, $NF }')
