@@ -4,6 +4,8 @@
 // reach does nothing.
 #include "Scenario.h"
 
+#include <utility>
+
 namespace {
 
 TEST_F(Scenario, AHiddenButtonPressedFromOutsideDoesNothing)
@@ -63,10 +65,12 @@ TEST_F(Scenario, APressFromOutsideBehindABoxOpensNoOtherBox)
     EXPECT_EQ(boxes.front().text, u8s(u8"Заполни все поля"));
     EXPECT_EQ(text(*form->Label10), score);
 
-    // Once it is closed, the button answers again.
-    ui.type(field(1), "3145728");
-    ui.type(field(2), "3072");
-    ui.type(field(3), "3");
+    // Once it is closed, the button answers again. The refusal put a 0 in
+    // each empty field: typed over.
+    for (const auto& [row, answer] : {std::pair{1, "3145728"}, {2, "3072"}, {3, "3"}}) {
+        ui.select(field(row), 0, 1);
+        ui.type(field(row), answer);
+    }
     ui.pressFromOutside(*form->Button1);
     EXPECT_EQ(text(*form->Label10), u8s(u8"4 баллов"));
 }
