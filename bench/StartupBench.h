@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// What the start-up harnesses share (startup_bench.cpp, and
-// win32/wine_startup_bench.cpp under Wine): the programs named on the
-// command line, the alternating rounds, medians, and the report with the
-// ratios of the first program to the others.
+// The start-up harness's bookkeeping (startup_bench.cpp): the programs
+// named on the command line, the alternating rounds, medians, and the
+// report with the ratios of the first program to the others.
 
 #include <algorithm>
 #include <cstdio>

@@ -4,9 +4,12 @@
 // resident memory. Prints medians and the ratios of the first driver to the
 // others, all measured in this one run.
 //
-//   startup_bench [--cold FILES] RUNS NAME=DRIVER [NAME=DRIVER ...]
+//   startup_bench [--cold FILES] [--wine] RUNS NAME=DRIVER [NAME=DRIVER ...]
 //
 // The drivers print the CLOCK_MONOTONIC moment of their first paint. With
+// --wine they are Windows programs, started with --first-paint through
+// Wine's loader ($WINELOADER, in a prefix whose server and desktop already
+// run: bench/windows.sh), and print the Unix time of it. With
 // --cold, the files listed in FILES (one path a line: the drivers' own
 // libraries and fonts) are dropped from the page cache before every start,
 // as after a reboot; nothing else is, and pages that running programs have
@@ -32,29 +35,18 @@ namespace {
 
 using bench::Program;
 
-long long monotonicNs()
+// One start: the command run with the moment just before exec taken on
+// `clock` in the child, the clock its first-paint line is printed in.
+// Milliseconds to that line and peak MiB, or false. The line is read, not
+// the output to its end: a process the driver starts (Wine's desktop)
+// may hold the pipe open long after.
+bool runOnce(const std::vector<std::string>& command, clockid_t clock, const Program& driver, double& paintMs,
+             double& peakMiB)
 {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
-}
-
-bool readAll(int fd, std::string& out)
-{
-    char buffer[256];
-    for (;;) {
-        const ssize_t got = read(fd, buffer, sizeof buffer);
-        if (got < 0)
-            return false;
-        if (got == 0)
-            return true;
-        out.append(buffer, static_cast<std::size_t>(got));
-    }
-}
-
-// One start of a driver: milliseconds to first paint and peak MiB, or false.
-bool runOnce(const Program& driver, double& paintMs, double& peakMiB)
-{
+    std::vector<char*> arguments;
+    for (const std::string& argument : command)
+        arguments.push_back(const_cast<char*>(argument.c_str()));
+    arguments.push_back(nullptr);
     int startPipe[2], outputPipe[2];
     if (pipe(startPipe) != 0 || pipe(outputPipe) != 0)
         return false;
@@ -65,29 +57,33 @@ bool runOnce(const Program& driver, double& paintMs, double& peakMiB)
         close(startPipe[0]);
         close(outputPipe[0]);
         dup2(outputPipe[1], STDOUT_FILENO);
-        const long long start = monotonicNs();
+        timespec now{};
+        clock_gettime(clock, &now);
+        const long long start = static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
         if (write(startPipe[1], &start, sizeof start) != sizeof start)
             _exit(126);
         close(startPipe[1]);
-        execl(driver.path.c_str(), driver.path.c_str(), static_cast<char*>(nullptr));
+        execv(arguments[0], arguments.data());
         _exit(127);
     }
     close(startPipe[1]);
     close(outputPipe[1]);
     long long start = 0;
     const bool started = read(startPipe[0], &start, sizeof start) == sizeof start;
-    std::string output;
-    const bool read = readAll(outputPipe[0], output);
+    std::string line;
+    char buffer[256];
+    for (ssize_t got; line.find('\n') == std::string::npos && (got = read(outputPipe[0], buffer, sizeof buffer)) > 0;)
+        line.append(buffer, static_cast<std::size_t>(got));
     close(startPipe[0]);
     close(outputPipe[0]);
     int status = 0;
     rusage usage{};
     wait4(child, &status, 0, &usage);
-    if (!started || !read || !WIFEXITED(status) || WEXITSTATUS(status) != 0 || output.empty()) {
+    if (!started || !WIFEXITED(status) || WEXITSTATUS(status) != 0 || line.find('\n') == std::string::npos) {
         std::fprintf(stderr, "%s did not paint (status %d)\n", driver.name.c_str(), status);
         return false;
     }
-    paintMs = static_cast<double>(std::atoll(output.c_str()) - start) / 1e6;
+    paintMs = static_cast<double>(std::atoll(line.c_str()) - start) / 1e6;
     peakMiB = static_cast<double>(usage.ru_maxrss) / 1024.0; // ru_maxrss is in KiB
     return true;
 }
@@ -129,17 +125,30 @@ Residency evict(const std::vector<std::string>& files)
 int main(int argc, char** argv)
 {
     std::vector<std::string> coldFiles;
+    const char* wineLoader = nullptr;
     int first = 1;
-    if (argc > 2 && std::string(argv[1]) == "--cold") {
-        std::ifstream list(argv[2]);
-        for (std::string path; std::getline(list, path);) {
-            if (!path.empty())
-                coldFiles.push_back(path);
+    for (bool option = true; option && first < argc;) {
+        const std::string argument = argv[first];
+        if (argument == "--cold" && first + 1 < argc) {
+            std::ifstream list(argv[first + 1]);
+            for (std::string path; std::getline(list, path);) {
+                if (!path.empty())
+                    coldFiles.push_back(path);
+            }
+            first += 2;
+        } else if (argument == "--wine") {
+            wineLoader = std::getenv("WINELOADER");
+            if (!wineLoader) {
+                std::fputs("startup_bench: --wine needs WINELOADER\n", stderr);
+                return 2;
+            }
+            ++first;
+        } else {
+            option = false;
         }
-        first = 3;
     }
     if (argc < first + 2) {
-        std::fputs("usage: startup_bench [--cold FILES] RUNS NAME=DRIVER [NAME=DRIVER ...]\n", stderr);
+        std::fputs("usage: startup_bench [--cold FILES] [--wine] RUNS NAME=DRIVER [NAME=DRIVER ...]\n", stderr);
         return 2;
     }
     const int runs = std::atoi(argv[first]);
@@ -153,12 +162,15 @@ int main(int argc, char** argv)
             leftCached.resident += left.resident;
             leftCached.pages += left.pages;
         }
-        return runOnce(driver, paintMs, peakMiB);
+        // Windows programs print the system time, Wine's clock.
+        if (wineLoader)
+            return runOnce({wineLoader, driver.path, "--first-paint"}, CLOCK_REALTIME, driver, paintMs, peakMiB);
+        return runOnce({driver.path}, CLOCK_MONOTONIC, driver, paintMs, peakMiB);
     };
     if (!bench::MeasureAlternating(drivers, runs, run))
         return 1;
 
-    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    const char* platform = wineLoader ? "Wine" : std::getenv("QT_QPA_PLATFORM");
     std::printf("platform %s, %d alternating runs each%s\n", platform ? platform : "(default)", runs,
                 coldFiles.empty() ? "" : ", cold: the drivers' files dropped from the page cache before each");
     if (!coldFiles.empty()) {

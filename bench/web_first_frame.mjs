@@ -36,6 +36,9 @@ const probe = () => {
   const mark = (name) => { if (!(name in marks)) marks[name] = performance.now(); };
   const atob = window.atob;
   window.atob = (text) => { mark('script'); const out = atob(text); mark('decoded'); return out; };
+  const fromBase64 = Uint8Array.fromBase64;
+  if (fromBase64)
+    Uint8Array.fromBase64 = (text, options) => { mark('script'); const out = fromBase64.call(Uint8Array, text, options); mark('decoded'); return out; };
   const compile = WebAssembly.compile;
   WebAssembly.compile = (bytes) => compile(bytes).then((module) => { mark('compiled'); return module; });
   const Module = WebAssembly.Module;

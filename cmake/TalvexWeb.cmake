@@ -19,6 +19,10 @@ endif()
 # comes first on the search path.
 find_program(TALVEX_PYTHON NAMES python3 PATHS /usr/bin NO_DEFAULT_PATH)
 find_program(TALVEX_PYTHON NAMES python3 REQUIRED)
+# The script emscripten writes keeps its long names; the page carries and
+# parses it shorter. Debian's terser, which a node from elsewhere finds only
+# with Debian's module folder.
+find_program(TALVEX_TERSER NAMES terser REQUIRED)
 set(TALVEX_FONT_DIR /usr/share/fonts/truetype/liberation2 CACHE PATH "Where the Liberation fonts are")
 set(TALVEX_WEB_DIR ${PROJECT_SOURCE_DIR}/vcl/web/page)
 
@@ -36,6 +40,14 @@ function(talvex_web_page)
     cmake_parse_arguments(PAGE "" "TARGET;OUTPUT;TITLE;LANGUAGE" "" ${ARGN})
     set(script $<TARGET_FILE:${PAGE_TARGET}>)
     set(wasm $<TARGET_FILE_DIR:${PAGE_TARGET}>/$<TARGET_FILE_BASE_NAME:${PAGE_TARGET}>.wasm)
+    # The page's own script declares Module before this one runs: it keeps
+    # its name; the rest are the script's own.
+    set(short_script ${CMAKE_CURRENT_BINARY_DIR}/${PAGE_TARGET}.short.js)
+    add_custom_command(OUTPUT ${short_script}
+        COMMAND ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs
+                ${TALVEX_TERSER} ${script} --compress --mangle toplevel,reserved=[Module] --output ${short_script}
+        DEPENDS ${PAGE_TARGET}
+        VERBATIM)
     set(fonts
         "Talvex Sans:normal:${TALVEX_FONT_DIR}/LiberationSans-Regular.ttf"
         "Talvex Sans:italic:${TALVEX_FONT_DIR}/LiberationSans-Italic.ttf"
@@ -51,10 +63,10 @@ function(talvex_web_page)
     add_custom_command(OUTPUT ${PAGE_OUTPUT}
         COMMAND ${TALVEX_PYTHON} ${PROJECT_SOURCE_DIR}/tools/web_page.py
                 --shell ${TALVEX_WEB_DIR}/shell.html --style ${TALVEX_WEB_DIR}/talvex.css
-                --script ${script} --wasm ${wasm} --title ${PAGE_TITLE} --language ${PAGE_LANGUAGE} --icon ${TALVEX_ICON_SVG}
+                --script ${short_script} --wasm ${wasm} --title ${PAGE_TITLE} --language ${PAGE_LANGUAGE} --icon ${TALVEX_ICON_SVG}
                 --licence ${TALVEX_WEB_DIR}/NOTICE.txt --licence /usr/share/doc/fonts-liberation2/copyright
                 ${font_args} --output ${PAGE_OUTPUT}
-        DEPENDS ${PAGE_TARGET} ${PROJECT_SOURCE_DIR}/tools/web_page.py ${TALVEX_WEB_DIR}/shell.html
+        DEPENDS ${PAGE_TARGET} ${short_script} ${PROJECT_SOURCE_DIR}/tools/web_page.py ${TALVEX_WEB_DIR}/shell.html
                 ${TALVEX_WEB_DIR}/talvex.css ${TALVEX_WEB_DIR}/NOTICE.txt ${TALVEX_ICON_SVG} ${font_files}
         VERBATIM)
     add_custom_target(${PAGE_TARGET}_page ALL DEPENDS ${PAGE_OUTPUT})

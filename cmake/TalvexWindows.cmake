@@ -21,10 +21,9 @@ execute_process(COMMAND bash -c ". packaging/source-date-epoch.sh && echo \$SOUR
                 WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} OUTPUT_VARIABLE TALVEX_SOURCE_DATE_EPOCH
                 OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
 
-# A windowed program with the Unicode entry point, wWinMain.
+# A windowed program (-mwindows) with a plain main.
 function(talvex_windows_gui target)
     set_target_properties(${target} PROPERTIES WIN32_EXECUTABLE ON)
-    target_link_options(${target} PRIVATE -municode)
 endfunction()
 
 # The program's icon (MAINICON), version information and manifest (visual
@@ -83,12 +82,8 @@ endif()
 # end of the top-level CMakeLists.txt, where the program's target is made.
 function(talvex_add_windows_targets)
     if(TALVEX_BUILD_WINDOW)
-        # A windowed program with a Unicode entry point; the main block
-        # keeps its name in the source and the back end's entry calls it.
-        set_source_files_properties(Project_talvex.cpp PROPERTIES COMPILE_DEFINITIONS main=TalvexMain)
         talvex_windows_gui(talvex)
         talvex_add_windows_resources(talvex)
-        target_link_libraries(talvex PRIVATE talvex_entry)
     endif()
     # The MSI and the portable .zip, with their test under Wine.
     include(packaging/windows/Packaging.cmake)

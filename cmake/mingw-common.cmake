@@ -24,9 +24,6 @@ set(CMAKE_C_FLAGS_INIT "${windows_defines}")
 set(CMAKE_CXX_FLAGS_INIT "${windows_defines}")
 # No link time in the headers: the same sources give the same program.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -Wl,--no-insert-timestamp")
-# The Unicode entry point (wmain, wWinMain) is chosen per program, with
-# -municode on its link (talvex_windows_gui in TalvexWindows.cmake):
-# CMake's own compiler checks link a plain main.
 
 # Tests and build-time tools run under Wine, in a prefix of this
 # architecture kept in the build tree.

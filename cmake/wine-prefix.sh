@@ -39,6 +39,8 @@ make_prefix() {
 
 # Without a DISPLAY the prefix gets one Xvfb, shared by the programs run in
 # it until stop: Wine's desktop process stays on the display it first met.
+# It does not reset when its last client leaves, as a desktop's X server
+# does not: a program starting just then would find no server to talk to.
 start_xvfb() {
     [ -s "$dir/xvfb.pid" ] && kill -0 "$(cat "$dir/xvfb.pid")" 2>/dev/null && return 0
     local auth=$dir/Xauthority n
@@ -47,7 +49,7 @@ start_xvfb() {
         rm -f "$dir/display" "$dir/display.ready"
         : >"$auth"
         xauth -q -f "$auth" add ":$n" . "$(mcookie)"
-        setsid Xvfb ":$n" -auth "$auth" -nolisten tcp -screen 0 1280x1024x24 -displayfd 3 \
+        setsid Xvfb ":$n" -auth "$auth" -noreset -nolisten tcp -screen 0 1280x1024x24 -displayfd 3 \
             3>"$dir/display.ready" >>"$log" 2>&1 </dev/null 9>&- &
         echo $! >"$dir/xvfb.pid"
         local deadline=$((SECONDS + 10))

@@ -7,6 +7,8 @@
 
 #include <windows.h>
 
+#include <string_view>
+
 namespace bench {
 
 inline void PrintNow()
@@ -40,6 +42,58 @@ inline void PrintNow()
     GdiFlush();
     PrintNow();
     ExitProcess(0);
+}
+
+// What the plain windows share (the empty one, the reference): their class,
+// with the program's icons, and their frame's paint and close.
+inline bool reportFirstPaint = false;
+
+inline bool AskedForFirstPaint(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        if (std::string_view(argv[i]) == "--first-paint")
+            return true;
+    }
+    return false;
+}
+
+inline bool RegisterFormClass(HINSTANCE instance, const wchar_t* name, WNDPROC procedure)
+{
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.lpfnWndProc = procedure;
+    windowClass.hInstance = instance;
+    windowClass.hIcon = LoadIconW(instance, L"MAINICON");
+    windowClass.hIconSm = static_cast<HICON>(LoadImageW(instance, L"MAINICON", IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
+                                                        GetSystemMetrics(SM_CYSMICON), 0));
+    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    windowClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
+    windowClass.lpszClassName = name;
+    return RegisterClassExW(&windowClass) != 0;
+}
+
+inline bool HandleFrameMessage(HWND window, UINT message, LRESULT& result)
+{
+    switch (message) {
+    case WM_PAINT: {
+        PAINTSTRUCT paint;
+        BeginPaint(window, &paint);
+        EndPaint(window, &paint);
+        if (reportFirstPaint) {
+            // The controls are windows of their own, painted after the
+            // frame when nothing else waits: now, so that they count.
+            RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+            EndAtFirstPaint();
+        }
+        result = 0;
+        return true;
+    }
+    case WM_DESTROY:
+        PostQuitMessage(0);
+        result = 0;
+        return true;
+    }
+    return false;
 }
 
 } // namespace bench

@@ -7,47 +7,24 @@
 
 #include <windows.h>
 
-#include <cwchar>
-
 namespace {
-
-bool reportFirstPaint = false;
 
 LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    switch (message) {
-    case WM_PAINT: {
-        PAINTSTRUCT paint;
-        BeginPaint(window, &paint);
-        EndPaint(window, &paint);
-        if (reportFirstPaint)
-            bench::EndAtFirstPaint();
-        return 0;
-    }
-    case WM_DESTROY:
-        PostQuitMessage(0);
-        return 0;
-    }
+    LRESULT result = 0;
+    if (bench::HandleFrameMessage(window, message, result))
+        return result;
     return DefWindowProcW(window, message, wParam, lParam);
 }
 
 } // namespace
 
-int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR commandLine, int show)
+int main(int argc, char** argv)
 {
-    reportFirstPaint = std::wcsstr(commandLine, L"--first-paint") != nullptr;
-
-    WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = windowProc;
-    windowClass.hInstance = instance;
-    windowClass.hIcon = LoadIconW(instance, L"MAINICON");
-    windowClass.hIconSm = static_cast<HICON>(LoadImageW(instance, L"MAINICON", IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
-                                                        GetSystemMetrics(SM_CYSMICON), 0));
-    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    windowClass.lpszClassName = L"TalvexEmptyWindow";
-    if (!RegisterClassExW(&windowClass))
+    bench::reportFirstPaint = bench::AskedForFirstPaint(argc, argv);
+    const HINSTANCE instance = GetModuleHandleW(nullptr);
+    constexpr wchar_t className[] = L"TalvexEmptyWindow";
+    if (!bench::RegisterFormClass(instance, className, windowProc))
         return 1;
 
     // The program's frame: a fixed dialog frame with a close box around a
@@ -56,11 +33,11 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR commandLine, int show)
     constexpr DWORD exStyle = WS_EX_DLGMODALFRAME;
     RECT frame{0, 0, 649, 466};
     AdjustWindowRectEx(&frame, style, FALSE, exStyle);
-    HWND window = CreateWindowExW(exStyle, windowClass.lpszClassName, L"Пустое окно", style, 196, 224,
+    HWND window = CreateWindowExW(exStyle, className, L"Пустое окно", style, 196, 224,
                                   frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr, instance, nullptr);
     if (!window)
         return 1;
-    ShowWindow(window, show);
+    ShowWindow(window, SW_SHOWDEFAULT);
     UpdateWindow(window);
 
     MSG message;

@@ -8,13 +8,16 @@
 
 #include "FirstPaint.h"
 
-#include <commctrl.h>
-
 namespace {
 
-LRESULT CALLBACK watchPaint(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR)
+WNDPROC formProc = nullptr;
+
+// In front of the form's own procedure (by replacing it, not by comctl32's
+// subclassing, which would cost the form a window property lookup a
+// message).
+LRESULT CALLBACK watchPaint(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    const LRESULT result = DefSubclassProc(window, message, wParam, lParam);
+    const LRESULT result = CallWindowProcW(formProc, window, message, wParam, lParam);
     if (message == WM_PAINT) {
         // The controls are windows of their own, painted after the form
         // when nothing else waits: now, so that the whole window counts.
@@ -31,6 +34,7 @@ int main()
     Application->Initialize();
     Application->SetTitle(u8"Тальвекс");
     Application->CreateForm(Form_talvex);
-    SetWindowSubclass(vcl::win32::HandleOf(*Form_talvex), watchPaint, 1, 0);
+    formProc = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(vcl::win32::HandleOf(*Form_talvex), GWLP_WNDPROC,
+                                                           reinterpret_cast<LONG_PTR>(&watchPaint)));
     return Application->Run();
 }

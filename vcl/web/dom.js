@@ -35,6 +35,9 @@ var LibraryTalvexDom = {
     // is; on a larger one it stands at its designed size.
     fit: function() {
       TalvexDom.forms.forEach(function(form) {
+        // A hidden window is fitted when shown: asking for the viewport's
+        // size makes the page lay itself out, here while it is still built.
+        if (form.stage.hidden) return;
         // The frame's size from the client area's, without asking the page
         // for a layout it would otherwise make only once, for the frame.
         var width = form.width + 2, height = form.height + 30 + 2;

@@ -6,97 +6,220 @@
 #include <initguid.h>
 #include <oleacc.h>
 
+#include <algorithm>
+
 namespace vcl::win32 {
 
-LRESULT CALLBACK ControlSubclass(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR data)
+LRESULT CALLBACK ControlProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    auto* peer = reinterpret_cast<NativePeer*>(data);
-    try {
-        LRESULT result = 0;
-        if (message != WM_NCDESTROY && peer->HandleMessage(message, wParam, lParam, result))
-            return result;
-    } catch (...) {
-        // Handlers report their own failures; nothing may unwind into the
-        // window system.
-    }
-    if (message == WM_NCDESTROY) {
-        RemoveWindowSubclass(window, ControlSubclass, 0);
-        peer->hwnd_ = nullptr;
-    }
-    return DefSubclassProc(window, message, wParam, lParam);
+    auto* peer = reinterpret_cast<NativePeer*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    const WNDPROC native = peer->nativeProc_;
+    if (message == WM_GETOBJECT)
+        StartAccessibleNames();
+    LRESULT result = 0;
+    if (message != WM_NCDESTROY && Handled([&] { return peer->HandleMessage(message, wParam, lParam, result); }))
+        return result;
+    if (message == WM_NCDESTROY)
+        Unsubclass(*peer);
+    return CallWindowProcW(native, window, message, wParam, lParam);
 }
 
+// The control's own window procedure replaced, and the peer kept in the
+// window's user data: comctl32's subclassing would ask the window system
+// for its window property on every message (under Wine a call to the
+// server each), the whole start-up's largest cost.
 void Subclass(HWND window, NativePeer& peer)
 {
-    SetWindowSubclass(window, ControlSubclass, 0, reinterpret_cast<DWORD_PTR>(&peer));
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&peer));
+    peer.nativeProc_ = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ControlProc)));
+}
+
+void Unsubclass(NativePeer& peer)
+{
+    if (!peer.hwnd_)
+        return;
+    SetWindowLongPtrW(peer.hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(peer.nativeProc_));
+    SetWindowLongPtrW(peer.hwnd_, GWLP_USERDATA, 0);
+    peer.hwnd_ = nullptr;
+}
+
+LRESULT NativePeer::CallNative(UINT message, WPARAM wParam, LPARAM lParam) const
+{
+    return CallWindowProcW(nativeProc_, hwnd_, message, wParam, lParam);
 }
 
 NativePeer& PeerOf(const TControl& control) { return dynamic_cast<NativePeer&>(control.Peer()); }
 
 namespace {
 
-// The annotation service, from the first field named until the window
-// system stops (COM with it).
-IAccPropServices* accessibleNames = nullptr;
+// The screen readers' names of the fields, set on the first request for an
+// accessible object (WM_GETOBJECT): a pupil without a screen reader never
+// starts COM and the annotation service for them. The fields named, and
+// by what; the service, once started, until the window system stops.
+struct AccessibleName {
+    const NativePeer* field;
+    std::wstring name;
+};
+std::vector<AccessibleName> accessibleNames;
+HMODULE ole32 = nullptr;
+bool comStarted = false;
+IAccPropServices* accessibleService = nullptr;
+
+void annotate(const AccessibleName& named)
+{
+    if (accessibleService && named.field->Handle())
+        accessibleService->SetHwndPropStr(named.field->Handle(), static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF,
+                                          PROPID_ACC_NAME, named.name.c_str());
+}
 
 // Screen readers announce a field by the name given here; the system's
 // own guess would be whatever static text precedes it.
-void SetAccessibleName(HWND window, const std::wstring& name)
+void nameField(const NativePeer& field, const std::wstring& name)
 {
-    if (!accessibleNames &&
-        FAILED(CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER, IID_IAccPropServices,
-                                reinterpret_cast<void**>(&accessibleNames))))
-        accessibleNames = nullptr;
-    if (accessibleNames && window)
-        accessibleNames->SetHwndPropStr(window, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, PROPID_ACC_NAME,
-                                        name.c_str());
+    auto found = std::find_if(accessibleNames.begin(), accessibleNames.end(),
+                              [&field](const AccessibleName& named) { return named.field == &field; });
+    if (found == accessibleNames.end())
+        found = accessibleNames.insert(found, {&field, name});
+    found->name = name;
+    annotate(*found);
 }
 
+void forgetField(const NativePeer& field)
+{
+    std::erase_if(accessibleNames, [&field](const AccessibleName& named) { return named.field == &field; });
+}
+
+// What the derived peer handled has gone already: the control's last
+// messages go to the control alone.
+void destroyChild(NativePeer& child, HFONT font)
+{
+    forgetField(child);
+    if (HWND window = child.Handle()) {
+        Unsubclass(child);
+        DestroyWindow(window);
+    }
+    if (font)
+        DeleteObject(font);
+}
+
+template <typename Function>
+Function ole32Function(const char* name)
+{
+    return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(GetProcAddress(ole32, name)));
+}
+
+} // namespace
+
+void StartAccessibleNames()
+{
+    if (accessibleService || ole32)
+        return;
+    // ole32 is one of the system's known DLLs: loaded from the system folder.
+    ole32 = LoadLibraryW(L"ole32.dll");
+    const auto initialize = ole32Function<HRESULT(WINAPI*)(LPVOID, DWORD)>("CoInitializeEx");
+    const auto create = ole32Function<HRESULT(WINAPI*)(REFCLSID, LPUNKNOWN, DWORD, REFIID, LPVOID*)>(
+        "CoCreateInstance");
+    if (!initialize || !create)
+        return;
+    comStarted = SUCCEEDED(initialize(nullptr, COINIT_APARTMENTTHREADED));
+    if (FAILED(create(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER, IID_IAccPropServices,
+                      reinterpret_cast<void**>(&accessibleService))))
+        accessibleService = nullptr;
+    for (const AccessibleName& named : accessibleNames)
+        annotate(named);
+}
+
+void StopAccessibleNames()
+{
+    if (accessibleService)
+        accessibleService->Release();
+    accessibleService = nullptr;
+    if (comStarted) {
+        if (const auto uninitialize = ole32Function<void(WINAPI*)()>("CoUninitialize"))
+            uninitialize();
+    }
+    comStarted = false;
+    if (ole32)
+        FreeLibrary(ole32);
+    ole32 = nullptr;
+}
+
+namespace {
+
+// A native control, made once the form is first shown: until then the
+// peer notes what the layer sets, and the control is created at its final
+// place with its final font, text and state. On a form already shown each
+// setting takes effect at once.
 template <typename Base>
 class ChildPeer : public Base, public NativePeer {
 public:
-    ChildPeer(Win32FormPeer& form, const wchar_t* windowClass, DWORD style, DWORD exStyle) : form_(form)
+    ChildPeer(Win32FormPeer& form, const wchar_t* windowClass, DWORD style, DWORD exStyle)
+        : form_(form), windowClass_(windowClass), style_(style), exStyle_(exStyle)
     {
-        const int id = form.Adopt(*this);
-        hwnd_ = CreateWindowExW(exStyle, windowClass, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | style, 0, 0, 0,
-                                0, form.Handle(), reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                                GetModuleHandleW(nullptr), nullptr);
-        Subclass(hwnd_, *this);
-        Rescale();
+        id_ = form.Adopt(*this);
     }
     ~ChildPeer() override
     {
         form_.Forget(*this);
-        // What the derived peer handled has gone already: the control's
-        // last messages go to the control alone.
-        if (hwnd_) {
-            RemoveWindowSubclass(hwnd_, ControlSubclass, 0);
-            DestroyWindow(hwnd_);
-        }
-        if (font_handle_)
-            DeleteObject(font_handle_);
+        destroyChild(*this, font_handle_);
+    }
+
+    void Create() override
+    {
+        if (hwnd_)
+            return;
+        makeFont();
+        const RECT place = Placed();
+        hwnd_ = CreateWindowExW(exStyle_, windowClass_, text_.c_str(),
+                                WS_CHILD | WS_CLIPSIBLINGS | style_ | (visible_ ? WS_VISIBLE : 0) |
+                                    (enabled_ ? 0 : WS_DISABLED),
+                                place.left, place.top, place.right - place.left, place.bottom - place.top,
+                                form_.Handle(), reinterpret_cast<HMENU>(static_cast<INT_PTR>(id_)),
+                                GetModuleHandleW(nullptr), nullptr);
+        Subclass(hwnd_, *this);
+        SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font_handle_), FALSE);
+        Created();
     }
 
     void SetBounds(const TRect& bounds) override
     {
         bounds_ = bounds;
-        Place();
+        if (hwnd_)
+            Place();
     }
-    void SetVisible(bool visible) override { ShowWindow(hwnd_, visible ? SW_SHOWNA : SW_HIDE); }
-    void SetEnabled(bool enabled) override { EnableWindow(hwnd_, enabled); }
+    void SetVisible(bool visible) override
+    {
+        visible_ = visible;
+        if (hwnd_)
+            ShowWindow(hwnd_, visible ? SW_SHOWNA : SW_HIDE);
+    }
+    void SetEnabled(bool enabled) override
+    {
+        enabled_ = enabled;
+        if (hwnd_)
+            EnableWindow(hwnd_, enabled);
+    }
     void SetFont(const TFont& font) override
     {
         font_ = font;
-        Rescale();
+        if (hwnd_)
+            Rescale();
     }
     bool Focused() const override { return hwnd_ && GetFocus() == hwnd_; }
-    void SetFocus() override { ::SetFocus(hwnd_); }
+    void SetFocus() override
+    {
+        if (hwnd_)
+            ::SetFocus(hwnd_);
+    }
 
     UINT Dpi() const override { return form_.Dpi(); }
     void Rescale() override
     {
+        if (!hwnd_)
+            return;
         HFONT old = font_handle_;
-        font_handle_ = CreateFontAt(font_, Dpi());
+        makeFont();
         SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font_handle_), FALSE);
         if (old)
             DeleteObject(old);
@@ -105,16 +228,41 @@ public:
     }
 
 protected:
-    virtual void Place()
+    // The control's place on the form, in screen pixels.
+    virtual RECT Placed()
     {
         const UINT dpi = Dpi();
-        SetWindowPos(hwnd_, nullptr, Scaled(bounds_.Left, dpi), Scaled(bounds_.Top, dpi), Scaled(bounds_.Width, dpi),
-                     Scaled(bounds_.Height, dpi), SWP_NOZORDER | SWP_NOACTIVATE);
+        const int left = Scaled(bounds_.Left, dpi), top = Scaled(bounds_.Top, dpi);
+        return {left, top, left + Scaled(bounds_.Width, dpi), top + Scaled(bounds_.Height, dpi)};
     }
+    void Place()
+    {
+        const RECT place = Placed();
+        SetWindowPos(hwnd_, nullptr, place.left, place.top, place.right - place.left, place.bottom - place.top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    // The text the control shows, noted until it exists.
+    void SetShownText(const std::wstring& text)
+    {
+        text_ = text;
+        if (hwnd_)
+            SetWindowTextW(hwnd_, text_.c_str());
+    }
+    // Once the native control exists.
+    virtual void Created() {}
 
     Win32FormPeer& form_;
     TRect bounds_;
     HFONT font_handle_ = nullptr;
+    std::wstring text_;
+
+private:
+    void makeFont() { font_handle_ = CreateFontAt(font_, Dpi()); }
+
+    const wchar_t* windowClass_;
+    DWORD style_, exStyle_;
+    int id_ = 0;
+    bool visible_ = true, enabled_ = true;
 };
 
 // Labels are painted by the program, as the platform's own are: the text
@@ -130,23 +278,26 @@ public:
     }
     void SetCaption(const AnsiString& caption) override
     {
-        caption_ = ToWide(caption);
-        SetWindowTextW(hwnd_, caption_.c_str());
-        Place();
-        InvalidateRect(hwnd_, nullptr, TRUE);
+        SetShownText(ToWide(caption));
+        if (hwnd_) {
+            Place();
+            InvalidateRect(hwnd_, nullptr, TRUE);
+        }
         if (named_)
-            SetAccessibleName(named_, caption_);
+            nameField(*named_, text_);
     }
     void SetWordWrap(bool wrap) override
     {
         wrap_ = wrap;
-        Place();
-        InvalidateRect(hwnd_, nullptr, TRUE);
+        if (hwnd_) {
+            Place();
+            InvalidateRect(hwnd_, nullptr, TRUE);
+        }
     }
     void SetFocusControl(ControlPeer& control) override
     {
-        named_ = dynamic_cast<NativePeer&>(control).Handle();
-        SetAccessibleName(named_, caption_);
+        named_ = &dynamic_cast<NativePeer&>(control);
+        nameField(*named_, text_);
     }
 
 private:
@@ -157,24 +308,24 @@ private:
         return DT_NOPREFIX | DT_EXPANDTABS | (wrap_ ? DT_WORDBREAK | DT_EXTERNALLEADING : 0);
     }
 
-    // Sized to the caption as the font draws it; an empty caption takes
-    // the room of a space, so the label keeps its line's height.
-    void Place() override
+    // Sized to the caption as the font draws it;
+    // an empty caption takes the room of a space, so the label keeps its
+    // line's height.
+    RECT Placed() override
     {
         const UINT dpi = Dpi();
         RECT text{0, 0, wrap_ ? Scaled(wrapWidth_, dpi) : 0, 0};
-        HDC dc = GetDC(hwnd_);
+        HDC dc = MeasuringContext();
         HGDIOBJ old = SelectObject(dc, font_handle_);
-        const std::wstring measured = caption_.empty() ? L" " : caption_;
+        const std::wstring measured = text_.empty() ? L" " : text_;
         DrawTextW(dc, measured.c_str(), static_cast<int>(measured.size()), &text, DT_CALCRECT | textFormat());
         SelectObject(dc, old);
-        ReleaseDC(hwnd_, dc);
         const int width = wrap_ ? Scaled(wrapWidth_, dpi) : text.right;
         const int height = text.bottom;
         bounds_.Width = wrap_ ? wrapWidth_ : ceilUnscaled(width, dpi);
         bounds_.Height = ceilUnscaled(height, dpi);
-        SetWindowPos(hwnd_, nullptr, Scaled(bounds_.Left, dpi), Scaled(bounds_.Top, dpi), width, height,
-                     SWP_NOZORDER | SWP_NOACTIVATE);
+        const int left = Scaled(bounds_.Left, dpi), top = Scaled(bounds_.Top, dpi);
+        return {left, top, left + width, top + height};
     }
     void Draw(const DRAWITEMSTRUCT& item, HBRUSH formBrush) override
     {
@@ -184,7 +335,7 @@ private:
         HGDIOBJ old = SelectObject(dc, font_handle_);
         SetTextColor(dc, TextColor());
         SetBkMode(dc, TRANSPARENT);
-        DrawTextW(dc, caption_.c_str(), static_cast<int>(caption_.size()), &area, textFormat());
+        DrawTextW(dc, text_.c_str(), static_cast<int>(text_.size()), &area, textFormat());
         SelectObject(dc, old);
     }
     static int ceilUnscaled(int pixels, UINT dpi)
@@ -192,10 +343,9 @@ private:
         return static_cast<int>((static_cast<UINT>(pixels) * USER_DEFAULT_SCREEN_DPI + dpi - 1) / dpi);
     }
 
-    std::wstring caption_;
     bool wrap_ = false;
     int wrapWidth_ = 0; // the width a word-wrapping label keeps
-    HWND named_ = nullptr;
+    const NativePeer* named_ = nullptr;
 };
 
 class Win32EditPeer : public ChildPeer<EditPeer> {
@@ -203,13 +353,16 @@ public:
     Win32EditPeer(TEdit& owner, Win32FormPeer& form)
         : ChildPeer(form, L"EDIT", WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE), owner_(owner)
     {
-        SendMessageW(hwnd_, EM_SETLIMITTEXT, TEdit::MaxLength, 0);
     }
 
-    AnsiString Text() const override { return FromWide(WindowText(hwnd_)); }
-    void SetText(const AnsiString& text) override { SetWindowTextW(hwnd_, ToWide(text).c_str()); }
+    AnsiString Text() const override { return FromWide(hwnd_ ? WindowText(hwnd_) : text_); }
+    void SetText(const AnsiString& text) override { SetShownText(ToWide(text)); }
 
 private:
+    void Created() override
+    {
+        SendMessageW(hwnd_, EM_SETLIMITTEXT, TEdit::MaxLength, 0);
+    }
     bool HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override
     {
         switch (message) {
@@ -217,7 +370,7 @@ private:
             // Enter and Escape are typed into the field (and dropped by its
             // filter) rather than taken by the dialog manager.
             const auto* keyMessage = reinterpret_cast<const MSG*>(lParam);
-            result = DefSubclassProc(hwnd_, message, wParam, lParam);
+            result = CallNative(message, wParam, lParam);
             if (keyMessage && keyMessage->message == WM_KEYDOWN &&
                 (keyMessage->wParam == VK_RETURN || keyMessage->wParam == VK_ESCAPE))
                 result |= DLGC_WANTMESSAGE;
@@ -235,7 +388,7 @@ private:
                 break;
             case KeyAction::Native:
             case KeyAction::Insert:
-                result = DefSubclassProc(hwnd_, message, cp1251::Decode(static_cast<unsigned char>(outcome.character)),
+                result = CallNative(message, cp1251::Decode(static_cast<unsigned char>(outcome.character)),
                                          lParam);
                 break;
             }
@@ -286,7 +439,7 @@ public:
     {
     }
 
-    void SetCaption(const AnsiString& caption) override { SetWindowTextW(hwnd_, ToWide(caption).c_str()); }
+    void SetCaption(const AnsiString& caption) override { SetShownText(ToWide(caption)); }
 
 private:
     bool HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override
@@ -294,7 +447,7 @@ private:
         // The focused button is the default one: Enter presses it, and it
         // shows so.
         if (message == WM_SETFOCUS || message == WM_KILLFOCUS) {
-            result = DefSubclassProc(hwnd_, message, wParam, lParam);
+            result = CallNative(message, wParam, lParam);
             SendMessageW(hwnd_, BM_SETSTYLE, message == WM_SETFOCUS ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, TRUE);
             return true;
         }
@@ -312,13 +465,6 @@ private:
 Win32FormPeer& formPeer(ControlPeer& form) { return dynamic_cast<Win32FormPeer&>(form); }
 
 } // namespace
-
-void StopAccessibleNames()
-{
-    if (accessibleNames)
-        accessibleNames->Release();
-    accessibleNames = nullptr;
-}
 
 } // namespace vcl::win32
 

@@ -3,11 +3,12 @@
 #include "vcl/Placement.h"
 
 #include <commctrl.h>
-#include <objbase.h>
 
 #include <algorithm>
+#include <exception>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 namespace vcl::win32 {
 
@@ -25,31 +26,33 @@ constexpr DWORD formExStyle = WS_EX_DLGMODALFRAME | WS_EX_WINDOWEDGE | WS_EX_CON
 HWND applicationWindow = nullptr;
 HICON bigIcon = nullptr;
 HICON smallIcon = nullptr;
-// Whether this thread's COM is ours to end.
-bool comStarted = false;
 // The forms of the program, first created first; the first is the main form.
 std::vector<Win32FormPeer*> forms;
 HWND runningForm = nullptr;
 
+bool applicationMessage(UINT message, WPARAM wParam)
+{
+    // Activated from the taskbar, it hands on to the form, or to the box
+    // the form is waiting for.
+    HWND form = forms.empty() ? nullptr : forms.front()->Handle();
+    if (message == WM_ACTIVATE && LOWORD(wParam) != WA_INACTIVE && form) {
+        SetActiveWindow(GetLastActivePopup(form));
+        return true;
+    }
+    // Closed from its taskbar button, it closes the main form: left to
+    // itself it would destroy the forms it owns, and any box they wait for.
+    if (message == WM_CLOSE) {
+        if (form)
+            PostMessageW(form, WM_CLOSE, 0, 0);
+        return true;
+    }
+    return false;
+}
+
 LRESULT CALLBACK applicationProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    try {
-        // Activated from the taskbar, it hands on to the form, or to the
-        // box the form is waiting for.
-        HWND form = forms.empty() ? nullptr : forms.front()->Handle();
-        if (message == WM_ACTIVATE && LOWORD(wParam) != WA_INACTIVE && form) {
-            SetActiveWindow(GetLastActivePopup(form));
-            return 0;
-        }
-        // Closed from its taskbar button, it closes the main form: left to
-        // itself it would destroy the forms it owns, and any box they wait for.
-        if (message == WM_CLOSE) {
-            if (form)
-                PostMessageW(form, WM_CLOSE, 0, 0);
-            return 0;
-        }
-    } catch (...) {
-    }
+    if (Handled([&] { return applicationMessage(message, wParam); }))
+        return 0;
     return DefWindowProcW(window, message, wParam, lParam);
 }
 
@@ -58,6 +61,16 @@ HICON loadMainIcon(int systemWidth, int systemHeight)
     return static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), L"MAINICON", IMAGE_ICON,
                                          GetSystemMetrics(systemWidth), GetSystemMetrics(systemHeight),
                                          LR_DEFAULTCOLOR | LR_SHARED));
+}
+
+// Ends the program, saying which step failed; the error code is cleared
+// before each step, so a code left by an earlier call is not reported.
+[[noreturn]] void cannotStart(const char* step)
+{
+    const std::string line = std::string(ProgramIdentity.Name) + ": the window system could not start: " + step +
+                             " (error " + std::to_string(GetLastError()) + ")\n";
+    std::fputs(line.c_str(), stderr);
+    std::exit(1);
 }
 
 void registerClass(const wchar_t* name, WNDPROC procedure)
@@ -70,11 +83,9 @@ void registerClass(const wchar_t* name, WNDPROC procedure)
     windowClass.hIconSm = smallIcon;
     windowClass.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
     windowClass.lpszClassName = name;
-    if (!RegisterClassExW(&windowClass)) {
-        std::fprintf(stderr, "%s: the window system could not start (error %lu)\n", ProgramIdentity.Name,
-                     GetLastError());
-        std::exit(1);
-    }
+    SetLastError(0);
+    if (!RegisterClassExW(&windowClass))
+        cannotStart("no window class");
 }
 
 void useMonitorDpi()
@@ -90,7 +101,49 @@ void useMonitorDpi()
         setAware();
 }
 
-// Centres the message box on the monitor of its owner as it first shows.
+// The text of a message box with a line break put into each word wider
+// than half the work area: the box breaks lines only between words, and a
+// pasted number of a few hundred digits would make it wider than the
+// screen. Measured in the font the box uses.
+std::wstring brokenForBox(const std::wstring& text, HWND owner)
+{
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfoW(MonitorFromWindow(owner, MONITOR_DEFAULTTOPRIMARY), &monitor);
+    const int widest = (monitor.rcWork.right - monitor.rcWork.left) / 2;
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof metrics;
+    if (!SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0))
+        return text;
+    HFONT font = CreateFontIndirectW(&metrics.lfMessageFont);
+    HDC dc = GetDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, font);
+    std::wstring broken;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t wordEnd = std::min(text.find_first_of(L" \t\r\n", at), text.size());
+        // Each piece of the word as much as fits, at least one character.
+        while (at < wordEnd) {
+            int fits = 0;
+            SIZE size{};
+            GetTextExtentExPointW(dc, text.c_str() + at, static_cast<int>(wordEnd - at), widest, &fits, nullptr,
+                                  &size);
+            const std::size_t piece = std::max<std::size_t>(1, static_cast<std::size_t>(fits));
+            broken.append(text, at, piece);
+            at += piece;
+            if (at < wordEnd)
+                broken += L'\n';
+        }
+        if (at < text.size())
+            broken += text[at++];
+    }
+    SelectObject(dc, old);
+    ReleaseDC(nullptr, dc);
+    DeleteObject(font);
+    return broken;
+}
+
+// Centres the message box on the work area of its owner's monitor as it
+// first shows.
 HHOOK centringHook = nullptr;
 
 LRESULT CALLBACK centreBox(int code, WPARAM wParam, LPARAM lParam)
@@ -103,12 +156,12 @@ LRESULT CALLBACK centreBox(int code, WPARAM wParam, LPARAM lParam)
             MONITORINFO monitor{};
             monitor.cbSize = sizeof monitor;
             GetMonitorInfoW(MonitorFromWindow(GetWindow(box, GW_OWNER), MONITOR_DEFAULTTOPRIMARY), &monitor);
+            const RECT& work = monitor.rcWork;
             RECT frame{};
             GetWindowRect(box, &frame);
-            const RECT& screen = monitor.rcMonitor;
             const int width = frame.right - frame.left, height = frame.bottom - frame.top;
-            SetWindowPos(box, nullptr, screen.left + (screen.right - screen.left - width) / 2,
-                         screen.top + (screen.bottom - screen.top - height) / 2, 0, 0,
+            SetWindowPos(box, nullptr, std::max(work.left, work.left + (work.right - work.left - width) / 2),
+                         std::max(work.top, work.top + (work.bottom - work.top - height) / 2), 0, 0,
                          SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
             UnhookWindowsHookEx(centringHook);
             HHOOK hook = centringHook;
@@ -143,16 +196,14 @@ LRESULT CALLBACK Win32FormPeer::WindowProc(HWND window, UINT message, WPARAM wPa
         peer->hwnd_ = window;
         SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(peer));
     }
+    if (message == WM_GETOBJECT)
+        StartAccessibleNames();
     auto* peer = reinterpret_cast<Win32FormPeer*>(GetWindowLongPtrW(window, GWLP_USERDATA));
     if (!peer)
         return DefWindowProcW(window, message, wParam, lParam);
-    try {
-        LRESULT result = 0;
-        if (peer->HandleMessage(message, wParam, lParam, result))
-            return result;
-    } catch (...) {
-        // The last guard: nothing unwinds into the window system.
-    }
+    LRESULT result = 0;
+    if (Handled([&] { return peer->HandleMessage(message, wParam, lParam, result); }))
+        return result;
     if (message == WM_NCDESTROY) {
         SetWindowLongPtrW(window, GWLP_USERDATA, 0);
         peer->hwnd_ = nullptr;
@@ -253,7 +304,8 @@ int Win32FormPeer::Adopt(NativePeer& child)
 
 void Win32FormPeer::Forget(NativePeer& child)
 {
-    children_.erase(std::remove(children_.begin(), children_.end(), &child), children_.end());
+    std::erase(children_, &child);
+    std::erase(tabOrder_, &child);
 }
 
 void Win32FormPeer::SetBounds(const TRect& bounds) { SetClientBounds(bounds); }
@@ -286,13 +338,18 @@ void Win32FormPeer::SetClientBounds(const TRect& bounds)
 
 void Win32FormPeer::Place(const RECT* suggested)
 {
-    const RECT client{Scaled(client_.Left, dpi_), Scaled(client_.Top, dpi_),
-                      Scaled(client_.Left + client_.Width, dpi_), Scaled(client_.Top + client_.Height, dpi_)};
-    RECT frame = FrameFor(client, formStyle, formExStyle, dpi_);
-    const int width = frame.right - frame.left, height = frame.bottom - frame.top;
+    // Left and Top place the frame, as the platform's forms do; the size is
+    // the frame around the client area at this dpi.
+    const RECT client{0, 0, Scaled(client_.Width, dpi_), Scaled(client_.Height, dpi_)};
+    const RECT around = FrameFor(client, formStyle, formExStyle, dpi_);
+    const int width = around.right - around.left, height = around.bottom - around.top;
+    RECT frame{Scaled(client_.Left, dpi_), Scaled(client_.Top, dpi_), 0, 0};
     if (suggested) {
-        frame = {suggested->left, suggested->top, suggested->left + width, suggested->top + height};
+        frame.left = suggested->left;
+        frame.top = suggested->top;
     } else {
+        frame.right = frame.left + width;
+        frame.bottom = frame.top + height;
         MONITORINFO monitor{};
         monitor.cbSize = sizeof monitor;
         GetMonitorInfoW(MonitorFromRect(&frame, MONITOR_DEFAULTTONEAREST), &monitor);
@@ -319,18 +376,33 @@ void Win32FormPeer::SetColor(TColor color)
 
 void Win32FormPeer::SetTabOrder(const std::vector<ControlPeer*>& chain)
 {
+    tabOrder_.clear();
+    for (ControlPeer* stop : chain)
+        tabOrder_.push_back(&dynamic_cast<NativePeer&>(*stop));
+    if (!shown_)
+        return;
     // The dialog manager tabs through the controls in their z-order: the
     // chain goes on top, first to last, the labels stay beneath.
     HWND previous = HWND_TOP;
-    for (ControlPeer* stop : chain) {
-        HWND window = dynamic_cast<NativePeer&>(*stop).Handle();
-        SetWindowPos(window, previous, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
-        previous = window;
+    for (NativePeer* stop : tabOrder_) {
+        SetWindowPos(stop->Handle(), previous, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
+        previous = stop->Handle();
     }
 }
 
 void Win32FormPeer::Show()
 {
+    if (!shown_) {
+        // Each control made once, as set up by now; a control made later
+        // goes beneath. The dialog manager tabs through the controls in
+        // their z-order, which is the order they are made in: the chain
+        // first, first to last, then the labels.
+        shown_ = true;
+        for (NativePeer* stop : tabOrder_)
+            stop->Create();
+        for (NativePeer* child : children_)
+            child->Create();
+    }
     if (!IsWindowVisible(applicationWindow))
         ShowWindow(applicationWindow, SW_SHOWNOACTIVATE);
     ShowWindow(hwnd_, SW_SHOW);
@@ -364,8 +436,6 @@ void StartWindowSystem()
     useMonitorDpi();
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&controls);
-    // For the screen readers' names of the fields.
-    comStarted = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
 
     bigIcon = loadMainIcon(SM_CXICON, SM_CYICON);
     smallIcon = loadMainIcon(SM_CXSMICON, SM_CYSMICON);
@@ -375,14 +445,12 @@ void StartWindowSystem()
     // Zero-sized, so that showing it shows nothing but its taskbar button.
     RECT work{};
     SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    SetLastError(0);
     applicationWindow = CreateWindowExW(0, applicationClass, L"", WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX,
                                         (work.left + work.right) / 2, (work.top + work.bottom) / 2, 0, 0, nullptr,
                                         nullptr, GetModuleHandleW(nullptr), nullptr);
-    if (!applicationWindow) {
-        std::fprintf(stderr, "%s: the window system could not start (error %lu)\n", ProgramIdentity.Name,
-                     GetLastError());
-        std::exit(1);
-    }
+    if (!applicationWindow)
+        cannotStart("no application window");
 }
 
 void SetApplicationTitle(const AnsiString& title)
@@ -417,9 +485,6 @@ void StopWindowSystem()
     UnregisterClassW(formClass, GetModuleHandleW(nullptr));
     UnregisterClassW(applicationClass, GetModuleHandleW(nullptr));
     StopAccessibleNames();
-    if (comStarted)
-        CoUninitialize();
-    comStarted = false;
 }
 
 void ShowMessageBox(const AnsiString& title, const AnsiString& text, MessageKind kind)
@@ -432,7 +497,7 @@ void ShowMessageBox(const AnsiString& title, const AnsiString& text, MessageKind
         owner = forms.empty() ? applicationWindow : forms.front()->Handle();
     centringHook = SetWindowsHookExW(WH_CBT, centreBox, nullptr, GetCurrentThreadId());
     const UINT style = MB_OK | (kind == MessageKind::Error ? MB_ICONERROR : 0);
-    MessageBoxW(owner, ToWide(text).c_str(), ToWide(title).c_str(), style);
+    MessageBoxW(owner, brokenForBox(ToWide(text), owner).c_str(), ToWide(title).c_str(), style);
     if (centringHook) {
         UnhookWindowsHookEx(centringHook);
         centringHook = nullptr;
@@ -440,3 +505,27 @@ void ShowMessageBox(const AnsiString& title, const AnsiString& text, MessageKind
 }
 
 } // namespace vcl
+
+// What ends the program on an exception nobody caught: it says what went
+// wrong, as the default does, without the default's demangler (a sixth of
+// the program). Defined here, with the window system that every program
+// on this back end starts, so that the linker takes it before the
+// default's; the exception's type is not named, its message is.
+void __gnu_cxx::__verbose_terminate_handler()
+{
+    const char* what = "terminate called without an active exception";
+    if (const std::exception_ptr exception = std::current_exception()) {
+        try {
+            std::rethrow_exception(exception);
+        } catch (const std::exception& error) {
+            what = error.what();
+        } catch (...) {
+            what = "an exception of an unknown type";
+        }
+    }
+    std::fputs(ProgramIdentity.Name, stderr);
+    std::fputs(": terminated by an uncaught exception: ", stderr);
+    std::fputs(what, stderr);
+    std::fputs("\n", stderr);
+    std::abort();
+}

@@ -65,6 +65,12 @@ HFONT CreateFontAt(const TFont& font, UINT dpi)
     return CreateFontIndirectW(&logical);
 }
 
+HDC MeasuringContext()
+{
+    static const HDC context = CreateCompatibleDC(nullptr);
+    return context;
+}
+
 int Scaled(int designed, UINT dpi) { return MulDiv(designed, static_cast<int>(dpi), USER_DEFAULT_SCREEN_DPI); }
 int Unscaled(int pixels, UINT dpi) { return MulDiv(pixels, USER_DEFAULT_SCREEN_DPI, static_cast<int>(dpi)); }
 

@@ -27,6 +27,9 @@ COLORREF ColorRefOf(TColor color);
 HBRUSH BrushOf(TColor color);
 // The font at a dpi: the character height in pixels, scaled.
 HFONT CreateFontAt(const TFont& font, UINT dpi);
+// A device context of the screen's kind to measure text on, with no
+// window behind it; kept for the process.
+HDC MeasuringContext();
 
 // A function of a later Windows than the oldest the program runs on, or
 // nothing where the running one lacks it.
@@ -57,11 +60,20 @@ public:
     virtual UINT Dpi() const = 0;
     // Places the control and recreates its font for the form's dpi.
     virtual void Rescale() = 0;
+    // Makes the native control of a peer noted so far (a form's control
+    // before the form is first shown).
+    virtual void Create() {}
 
 protected:
     HWND hwnd_ = nullptr;
     TFont font_;
-    friend LRESULT CALLBACK ControlSubclass(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
+    // The native control's own window procedure, which a control's
+    // messages go on to.
+    WNDPROC nativeProc_ = nullptr;
+    LRESULT CallNative(UINT message, WPARAM wParam, LPARAM lParam) const;
+    friend LRESULT CALLBACK ControlProc(HWND, UINT, WPARAM, LPARAM);
+    friend void Subclass(HWND, NativePeer&);
+    friend void Unsubclass(NativePeer&);
     friend class Win32FormPeer;
     // A control's own messages; false leaves them to the native control.
     virtual bool HandleMessage(UINT, WPARAM, LPARAM, LRESULT&) { return false; }
@@ -74,9 +86,26 @@ protected:
     virtual void Draw(const DRAWITEMSTRUCT&, HBRUSH) {}
 };
 
-// Subclasses a control so that its peer sees its messages first.
+// A window procedure's own handling of a message: true if it answered.
+// What it throws stops here, as if it had not answered: handlers report
+// their own failures, and nothing may unwind into the window system.
+template <typename Handler>
+bool Handled(Handler handler) noexcept
+{
+    try {
+        return handler();
+    } catch (...) {
+        return false;
+    }
+}
+
+// Subclasses a control so that its peer sees its messages first, and
+// gives the control back its own procedure, forgetting its window.
 void Subclass(HWND window, NativePeer& peer);
-// Lets go of the service that names the fields for screen readers.
+void Unsubclass(NativePeer& peer);
+// The service that names the fields for screen readers: started on the
+// first request for an accessible object, let go with the window system.
+void StartAccessibleNames();
 void StopAccessibleNames();
 
 class Win32FormPeer : public FormPeer, public NativePeer {
@@ -116,6 +145,8 @@ private:
     TRect client_{0, 0, 0, 0};
     TColor color_ = clBtnFace;
     std::vector<NativePeer*> children_;
+    std::vector<NativePeer*> tabOrder_;
+    bool shown_ = false; // its controls made
     int nextId_ = 100; // clear of IDOK and IDCANCEL, which the dialog manager sends
     HWND lastFocus_ = nullptr;
 };

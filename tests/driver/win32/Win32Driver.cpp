@@ -160,9 +160,12 @@ Box readBox(HWND window)
 {
     Box box;
     box.title = windowText(window);
-    // The text is the static of id 0xFFFF; the icon, if any, a static
-    // showing one.
+    // The text is the static of id 0xFFFF, read as the message it shows:
+    // the back end breaks a word too wide for the box into lines, and no
+    // message of the program has a line break of its own. The icon, if
+    // any, is a static showing one.
     box.text = windowText(GetDlgItem(window, 0xFFFF));
+    std::erase(box.text, '\n');
     const HICON stop = LoadIconW(nullptr, reinterpret_cast<LPCWSTR>(IDI_HAND));
     for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
         if (!IsWindowVisible(child))

@@ -1,0 +1,16 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// A program on the Win32 back end that fails with an exception nobody
+// catches: what ends it must still say what went wrong.
+
+#include "vcl/Forms.h"
+
+#include <stdexcept>
+
+const TProgramIdentity ProgramIdentity{"uncaught_exception", "org.talvex.UncaughtException", "ru", RUSSIAN_CHARSET,
+                                       "scripts/run.sh"};
+
+int main()
+{
+    Application->Initialize();
+    throw std::runtime_error("the answers file is unreadable");
+}
