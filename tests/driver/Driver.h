@@ -101,12 +101,16 @@ public:
     virtual std::vector<Box> expectBoxes(const std::function<void()>& action, const std::function<void()>& whileOpen,
                                          std::chrono::milliseconds deadline = std::chrono::seconds(5))
     {
-        // A box that does not block the action is up when it returns.
+        // A box that does not block the action is up when it returns, and
+        // the boxes asked for meanwhile come after it, one by one.
+        std::vector<Box> seen;
         std::optional<Box> box = expectBox([&] {
             action();
             whileOpen();
         }, deadline);
-        return box ? std::vector<Box>{*box} : std::vector<Box>{};
+        for (; box; box = expectBox([] {}, std::chrono::milliseconds(0)))
+            seen.push_back(*box);
+        return seen;
     }
 };
 
