@@ -33,11 +33,18 @@ set(TALVEX_WEB_LINK_OPTIONS
     -sENVIRONMENT=web -sINCOMING_MODULE_JS_API=[instantiateWasm] -sFILESYSTEM=0 -sALLOW_MEMORY_GROWTH=1 -sDYNAMIC_EXECUTION=0
     -sEXPORTED_FUNCTIONS=_main,_malloc,_free -sTEXTDECODER=2 -sMALLOC=emmalloc -sSUPPORT_LONGJMP=0)
 
-# talvex_web_page(TARGET target OUTPUT file.html TITLE title LANGUAGE code):
-# the page around the target's script, its fonts and licences inlined; the
-# title and language are the program's, for the page before it starts.
+# talvex_web_page(TARGET target OUTPUT file.html TITLE title LANGUAGE code
+#                 UNABLE text NOSCRIPT text ERROR_ICON name NOTICE file.in):
+# the page around the target's script, its fonts and licences inlined. The
+# rest is the program's: the page's title and language before it starts,
+# what a browser too old for it or without scripts shows, the name a
+# screen reader gives an error box's icon, and its notice (@VERSION@ filled
+# in), which the page carries before the fonts' licence.
 function(talvex_web_page)
-    cmake_parse_arguments(PAGE "" "TARGET;OUTPUT;TITLE;LANGUAGE" "" ${ARGN})
+    cmake_parse_arguments(PAGE "" "TARGET;OUTPUT;TITLE;LANGUAGE;UNABLE;NOSCRIPT;ERROR_ICON;NOTICE" "" ${ARGN})
+    set(VERSION ${PROJECT_VERSION})
+    set(notice ${CMAKE_CURRENT_BINARY_DIR}/${PAGE_TARGET}.NOTICE.txt)
+    configure_file(${PAGE_NOTICE} ${notice} @ONLY)
     set(script $<TARGET_FILE:${PAGE_TARGET}>)
     set(wasm $<TARGET_FILE_DIR:${PAGE_TARGET}>/$<TARGET_FILE_BASE_NAME:${PAGE_TARGET}>.wasm)
     # The page's own script declares Module before this one runs: it keeps
@@ -63,11 +70,12 @@ function(talvex_web_page)
     add_custom_command(OUTPUT ${PAGE_OUTPUT}
         COMMAND ${TALVEX_PYTHON} ${PROJECT_SOURCE_DIR}/tools/web_page.py
                 --shell ${TALVEX_WEB_DIR}/shell.html --style ${TALVEX_WEB_DIR}/talvex.css
-                --script ${short_script} --wasm ${wasm} --title ${PAGE_TITLE} --language ${PAGE_LANGUAGE} --icon ${TALVEX_ICON_SVG}
-                --licence ${TALVEX_WEB_DIR}/NOTICE.txt --licence /usr/share/doc/fonts-liberation2/copyright
+                --script ${short_script} --wasm ${wasm} --title ${PAGE_TITLE} --language ${PAGE_LANGUAGE}
+                --unable ${PAGE_UNABLE} --noscript ${PAGE_NOSCRIPT} --error-icon ${PAGE_ERROR_ICON} --icon ${TALVEX_ICON_SVG}
+                --licence ${notice} --licence /usr/share/doc/fonts-liberation2/copyright
                 ${font_args} --output ${PAGE_OUTPUT}
         DEPENDS ${PAGE_TARGET} ${short_script} ${PROJECT_SOURCE_DIR}/tools/web_page.py ${TALVEX_WEB_DIR}/shell.html
-                ${TALVEX_WEB_DIR}/talvex.css ${TALVEX_WEB_DIR}/NOTICE.txt ${TALVEX_ICON_SVG} ${font_files}
+                ${TALVEX_WEB_DIR}/talvex.css ${notice} ${TALVEX_ICON_SVG} ${font_files}
         VERBATIM)
     add_custom_target(${PAGE_TARGET}_page ALL DEPENDS ${PAGE_OUTPUT})
 endfunction()

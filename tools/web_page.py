@@ -8,6 +8,7 @@ same bytes."""
 
 import argparse
 import base64
+import html
 import io
 import sys
 
@@ -62,6 +63,9 @@ def main():
     parser.add_argument("--wasm", required=True)
     parser.add_argument("--title", required=True)
     parser.add_argument("--language", required=True)
+    parser.add_argument("--unable", required=True, help="what a browser too old for the program shows")
+    parser.add_argument("--noscript", required=True, help="what a browser without scripts shows")
+    parser.add_argument("--error-icon", required=True, help="what a screen reader calls an error box's icon")
     parser.add_argument("--icon", required=True, help="the program's icon, SVG")
     parser.add_argument("--licence", action="append", default=[], help="a file whose text the page carries")
     parser.add_argument(
@@ -94,8 +98,13 @@ def main():
     icon = "data:image/svg+xml;base64," + base64.b64encode(read(args.icon).encode("utf-8")).decode("ascii")
 
     page = read(args.shell)
-    for key, value in (("@LANGUAGE@", args.language), ("@TITLE@", args.title), ("@ICON@", icon), ("@LICENCES@", licences), ("@FONTS@", "\n".join(faces)),
-                       ("@STYLE@", read(args.style).strip()), ("@WASM@", wasm), ("@SCRIPT@", script.strip())):
+    # The program's texts, in its language: the page's markup around them.
+    texts = (("@LANGUAGE@", args.language), ("@TITLE@", args.title), ("@UNABLE@", args.unable),
+             ("@NOSCRIPT@", args.noscript), ("@ERROR_ICON@", args.error_icon))
+    parts = tuple((key, html.escape(value)) for key, value in texts) + (
+        ("@ICON@", icon), ("@LICENCES@", licences), ("@FONTS@", "\n".join(faces)),
+        ("@STYLE@", read(args.style).strip()), ("@WASM@", wasm), ("@SCRIPT@", script.strip()))
+    for key, value in parts:
         if key not in page:
             sys.exit(f"{args.shell}: no {key} to fill in")
         page = page.replace(key, value, 1)

@@ -6,7 +6,7 @@
 # What the packages carry as talvex.exe, and its main window as the package
 # test sees it: the form's window class and designed client size.
 set(TALVEX_WINDOWS_PACKAGE_TARGET talvex)
-set(TALVEX_WINDOWS_PACKAGE_WINDOW TalvexForm 649x466)
+set(TALVEX_WINDOWS_PACKAGE_WINDOW talvexForm 649x466)
 
 find_program(WIXL wixl REQUIRED)
 find_program(MSIBUILD msibuild REQUIRED)

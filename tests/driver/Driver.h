@@ -117,4 +117,16 @@ public:
 // The driver of the back end the tests are built with.
 Driver& theDriver();
 
+// The classic light desktop's system colours, as the window was designed
+// with them: what a back end drawing its own colours must show on any
+// theme.
+inline TColor classicColor(TColor designed)
+{
+    switch (designed) {
+    case clWindowText: return 0x000000;
+    case clBtnFace: return 0xF0F0F0;
+    default: return designed & 0xFFFFFF;
+    }
+}
+
 } // namespace driver

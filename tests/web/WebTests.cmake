@@ -15,7 +15,7 @@ add_custom_target(web_node_modules ALL DEPENDS ${node_stamp})
 add_executable(window_tests window_main.cpp
     scenario/pupil_test.cpp scenario/typing_test.cpp scenario/bad_input_test.cpp scenario/layout_test.cpp
     scenario/unseen_press_test.cpp layer/key_press_test.cpp layer/placement_test.cpp layer/error_report_test.cpp
-    driver/web/WebDriver.cpp)
+    web/parent_test.cpp driver/web/WebDriver.cpp)
 target_include_directories(window_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(window_tests PRIVATE talvex_window GTest::gtest talvex_compile_options)
 # The tests wait for their input while the page handles it: Asyncify, with
@@ -25,7 +25,7 @@ target_link_options(window_tests PRIVATE ${TALVEX_WEB_LINK_OPTIONS} -sASYNCIFY=1
     "-sINCOMING_MODULE_JS_API=[instantiateWasm,arguments]" "SHELL:--pre-js ${web_driver_dir}/arguments.js"
     "SHELL:--js-library ${web_driver_dir}/driver.js")
 set_property(TARGET window_tests APPEND PROPERTY LINK_DEPENDS ${web_driver_dir}/driver.js ${web_driver_dir}/arguments.js)
-talvex_web_page(TARGET window_tests OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/window_tests.html TITLE "Тальвекс" LANGUAGE ru)
+talvex_web_page(TARGET window_tests OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/window_tests.html ${TALVEX_WEB_PAGE})
 
 set(node_env "TALVEX_NODE_DIR=${node_dir}")
 foreach(engine chromium firefox)

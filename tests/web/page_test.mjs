@@ -9,7 +9,7 @@ import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
-import { launch, serve } from '../driver/web/browser.mjs';
+import { answerQuestion, button, fields, launch, openPage, serve } from '../driver/web/browser.mjs';
 
 const pagePath = path.resolve(process.env.TALVEX_PAGE || 'build/web/talvex.html');
 const fileUrl = pathToFileURL(pagePath).href;
@@ -27,51 +27,25 @@ after(async () => {
 
 // A fresh page, with every request, console message and error it causes
 // noted.
-async function open(url = pageUrl, { viewport = { width: 1024, height: 768 }, beforeLoad } = {}) {
-  const page = await browser.newPage();
+async function open(url = pageUrl, { viewport, beforeLoad } = {}) {
   const seen = { requests: [], problems: [] };
-  page.on('request', (request) => seen.requests.push(request.url()));
-  page.on('console', (message) => {
-    if (message.type() === 'error' || message.type() === 'warn')
-      seen.problems.push(`${message.type()}: ${message.text()}`);
+  const page = await openPage(browser, url, {
+    viewport,
+    beforeLoad: async (page) => {
+      page.on('request', (request) => seen.requests.push(request.url()));
+      page.on('console', (message) => {
+        if (message.type() === 'error' || message.type() === 'warn')
+          seen.problems.push(`${message.type()}: ${message.text()}`);
+      });
+      page.on('pageerror', (error) => seen.problems.push(`page error: ${error.message}`));
+      if (beforeLoad)
+        await beforeLoad(page);
+    },
   });
-  page.on('pageerror', (error) => seen.problems.push(`page error: ${error.message}`));
-  await page.setViewport(viewport);
-  if (beforeLoad)
-    await beforeLoad(page);
-  await page.goto(url);
-  await page.waitForSelector('.stage:not([hidden]) .client button');
-  await page.evaluate(() => document.fonts.ready);
   return { page, seen };
 }
 
-const button = (page, caption) =>
-  page.evaluateHandle((caption) => [...document.querySelectorAll('.client button')].find((b) => b.textContent === caption), caption);
-const fields = (page) => page.$$('.client input');
 const texts = (page) => page.$$eval('.client .label', (labels) => labels.map((label) => label.textContent));
-
-// Takes question 1 with the right answers, read off the given amount.
-async function answerQuestion(page, tap = false) {
-  const newButton = await button(page, 'Новый');
-  if (tap) {
-    const box = await newButton.boundingBox();
-    await page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
-  } else {
-    await newButton.click();
-  }
-  const inputs = await fields(page);
-  const values = await Promise.all(inputs.map((input) => input.evaluate((i) => i.value)));
-  const given = values.findIndex((value) => value !== '');
-  const bits = Number(values[given]) * [1, 8, 8192, 8388608][given];
-  const answers = [bits, bits / 8, bits / 8192, bits / 8388608];
-  for (let row = 0; row < 4; ++row) {
-    if (row !== given) {
-      await inputs[row].focus();
-      await page.keyboard.type(String(answers[row]));
-    }
-  }
-  await (await button(page, 'Проверить')).click();
-}
 
 describe('the page', () => {
   for (const [where, url] of [['file://', () => fileUrl], ['a server on 127.0.0.1', () => pageUrl]]) {
@@ -137,7 +111,7 @@ describe('the page', () => {
     const scroll = await page.evaluate(() => [document.documentElement.scrollWidth, innerWidth]);
     assert.ok(scroll[0] <= scroll[1], `scrolls sideways: ${scroll}`);
     assert.equal(await page.$eval('.client input', (input) => input.inputMode), 'decimal');
-    await answerQuestion(page, true);
+    await answerQuestion(page, { tap: true });
     assert.ok((await texts(page)).includes('1)'));
     assert.ok((await texts(page)).includes('4 баллов'));
     assert.deepEqual(seen.problems, []);
@@ -180,6 +154,14 @@ test('a browser that cannot run the program says so', async () => {
   await page.goto(fileUrl);
   const note = await page.waitForSelector('p.noscript');
   assert.match(await note.evaluate((p) => p.textContent), /не может запустить тест/);
+  await page.close();
+});
+
+test('a browser without scripts says they are needed', async () => {
+  const page = await browser.newPage();
+  await page.setJavaScriptEnabled(false);
+  await page.goto(fileUrl);
+  assert.match(await page.$eval('p.noscript', (p) => p.textContent), /нужен JavaScript/);
   await page.close();
 });
 
@@ -264,7 +246,7 @@ describe('message boxes', () => {
     }
     await (await button(page, 'Проверить')).click();
     const box = await page.waitForSelector('dialog[open]');
-    assert.ok(await box.$('.icon'), 'no stop icon');
+    assert.equal(await box.$eval('.icon', (icon) => icon.getAttribute('aria-label')), 'Ошибка', 'no stop icon');
     const r = await box.evaluate((b) => b.getBoundingClientRect().toJSON());
     assert.ok(r.left >= 0 && r.right <= 360 && r.bottom <= 640, JSON.stringify(r));
     await page.close();

@@ -1,32 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "vcl/qt/QtPeers.h"
 
-#include <array>
-#include <utility>
+#include "vcl/ClassicLook.h"
 
 namespace vcl::qt {
 
-namespace {
-
-// A system colour as the classic light desktop shows it; any other colour
-// as it is.
-TColor classicRGB(TColor color)
-{
-    switch (color) {
-    case clWindowText:
-        return clBlack;
-    case clBtnFace:
-        return 0xF0F0F0;
-    default:
-        return color & 0xFFFFFF;
-    }
-}
-
-} // namespace
-
 QColor ToQColor(TColor color)
 {
-    const TColor rgb = classicRGB(color);
+    const TColor rgb = ClassicRGB(color);
     const auto channel = [rgb](int shift) { return static_cast<int>((rgb >> shift) & 0xFF); };
     return QColor(channel(0), channel(8), channel(16));
 }
@@ -53,16 +34,13 @@ QPalette ClassicPalette()
 
 QString FontFamilyFor(const AnsiString& name)
 {
-    // MS Sans Serif is a bitmap face; fontconfig would pick the much wider
-    // DejaVu Sans for it. Liberation Sans keeps its 8-point text in place.
-    static const std::array<std::pair<AnsiString, const char*>, 3> substitutes = {{
-        {u8"Arial", "Liberation Sans"},
-        {u8"Times New Roman", "Liberation Serif"},
-        {u8"MS Sans Serif", "Liberation Sans"},
-    }};
-    for (const auto& [windowsFace, face] : substitutes) {
-        if (name == windowsFace)
-            return QString::fromLatin1(face);
+    switch (ClassicFaceFor(name)) {
+    case ClassicFace::Sans:
+        return QStringLiteral("Liberation Sans");
+    case ClassicFace::Serif:
+        return QStringLiteral("Liberation Serif");
+    case ClassicFace::None:
+        break;
     }
     return QString::fromStdU16String(name.ToUtf16());
 }

@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "vcl/web/WebPeers.h"
 
+#include "vcl/ClassicLook.h"
 #include "vcl/Forms.h"
 
 #include <emscripten.h>
 
-#include <array>
 #include <cstdlib>
+#include <stdexcept>
 #include <string>
-#include <utility>
 
 // The page's side, in dom.js.
 extern "C" {
@@ -40,15 +40,10 @@ namespace {
 
 enum class Kind { Label, Edit, Button };
 
-// As CSS has it, 0xRRGGBB; the system colours as the classic light desktop
-// shows them, whatever the browser's colour scheme.
+// As CSS has it, 0xRRGGBB.
 unsigned ToRGB(TColor color)
 {
-    TColor bgr = color & 0xFFFFFF;
-    if (color == clWindowText)
-        bgr = 0x000000;
-    else if (color == clBtnFace)
-        bgr = 0xF0F0F0;
+    const TColor bgr = ClassicRGB(color);
     return ((bgr & 0xFF) << 16) | (bgr & 0xFF00) | ((bgr >> 16) & 0xFF);
 }
 
@@ -57,60 +52,60 @@ struct Face {
     double ascent, descent; // of the em
 };
 
-// Windows faces map to the metric-compatible ones the page carries, so
-// text takes the room the layout gives it.
+// The faces the page carries, under its own names.
 Face FaceFor(const AnsiString& name)
 {
-    static const Face sans{"Talvex Sans", 1854.0 / 2048, 434.0 / 2048};
-    static const Face serif{"Talvex Serif", 1825.0 / 2048, 443.0 / 2048};
-    static const std::array<std::pair<AnsiString, const Face*>, 3> substitutes = {{
-        {u8"Arial", &sans},
-        {u8"Times New Roman", &serif},
-        {u8"MS Sans Serif", &sans},
-    }};
-    for (const auto& [windowsFace, face] : substitutes) {
-        if (name == windowsFace)
-            return *face;
-    }
-    return sans;
+    if (ClassicFaceFor(name) == ClassicFace::Serif)
+        return {"Talvex Serif", 1825.0 / 2048, 443.0 / 2048};
+    return {"Talvex Sans", 1854.0 / 2048, 434.0 / 2048};
 }
 
-template <typename Base>
-class ElementPeer : public Base {
+// What every peer of this back end is: the element the page knows by its
+// number, which goes with it.
+class WebPeer {
 public:
-    explicit ElementPeer(int id) : id_(id) {}
-    ~ElementPeer() override { talvex_dom_remove(id_); }
+    explicit WebPeer(int id) : id_(id) {}
+    virtual ~WebPeer() { talvex_dom_remove(id_); }
+    WebPeer(const WebPeer&) = delete;
+    WebPeer& operator=(const WebPeer&) = delete;
 
     int Id() const { return id_; }
-
-    void SetBounds(const TRect& r) override { talvex_dom_bounds(id_, r.Left, r.Top, r.Width, r.Height); }
-    void SetVisible(bool visible) override { talvex_dom_visible(id_, visible); }
-    void SetEnabled(bool enabled) override { talvex_dom_enabled(id_, enabled); }
-    void SetFont(const TFont& font) override
-    {
-        const Face face = FaceFor(font.Name);
-        talvex_dom_font(id_, face.family, font.Height, font.Style, ToRGB(font.Color));
-        FontChanged(face);
-    }
-    bool Focused() const override { return talvex_dom_focused(id_); }
-    void SetFocus() override { talvex_dom_focus(id_); }
-
-protected:
-    virtual void FontChanged(const Face&) {}
-    void SetElementText(const AnsiString& text) { talvex_dom_set_text(id_, text.ToUtf8().c_str()); }
-    AnsiString GetText() const
-    {
-        char* utf8 = talvex_dom_text(id_);
-        AnsiString text = AnsiString::FromUtf8(utf8);
-        std::free(utf8);
-        return text;
-    }
 
 private:
     int id_;
 };
 
-int idOf(ControlPeer& peer);
+// The peer of a control of one kind.
+template <typename Base>
+class ElementPeer : public Base, public WebPeer {
+public:
+    explicit ElementPeer(int id) : WebPeer(id) {}
+
+    void SetBounds(const TRect& r) override { talvex_dom_bounds(Id(), r.Left, r.Top, r.Width, r.Height); }
+    void SetVisible(bool visible) override { talvex_dom_visible(Id(), visible); }
+    void SetEnabled(bool enabled) override { talvex_dom_enabled(Id(), enabled); }
+    void SetFont(const TFont& font) override
+    {
+        const Face face = FaceFor(font.Name);
+        talvex_dom_font(Id(), face.family, font.Height, font.Style, ToRGB(font.Color));
+        FontChanged(face);
+    }
+    bool Focused() const override { return talvex_dom_focused(Id()); }
+    void SetFocus() override { talvex_dom_focus(Id()); }
+
+protected:
+    virtual void FontChanged(const Face&) {}
+    void SetElementText(const AnsiString& text) { talvex_dom_set_text(Id(), text.ToUtf8().c_str()); }
+    AnsiString GetText() const
+    {
+        char* utf8 = talvex_dom_text(Id());
+        AnsiString text = AnsiString::FromUtf8(utf8);
+        std::free(utf8);
+        return text;
+    }
+};
+
+int idOf(ControlPeer& peer) { return dynamic_cast<WebPeer&>(peer).Id(); }
 
 class WebFormPeer : public ElementPeer<FormPeer> {
 public:
@@ -168,20 +163,15 @@ public:
     void SetCaption(const AnsiString& caption) override { SetElementText(caption); }
 };
 
-int idOf(ControlPeer& peer)
+// Controls stand on a form's client area only: the page has no other box
+// to put them in.
+int formId(ControlPeer& parent)
 {
-    if (auto* p = dynamic_cast<ElementPeer<LabelPeer>*>(&peer))
-        return p->Id();
-    if (auto* p = dynamic_cast<ElementPeer<EditPeer>*>(&peer))
-        return p->Id();
-    if (auto* p = dynamic_cast<ElementPeer<ButtonPeer>*>(&peer))
-        return p->Id();
-    if (auto* p = dynamic_cast<ElementPeer<FormPeer>*>(&peer))
-        return p->Id();
-    return 0;
+    auto* form = dynamic_cast<WebFormPeer*>(&parent);
+    if (!form)
+        throw std::logic_error("a control's parent must be a form");
+    return form->Id();
 }
-
-int formId(ControlPeer& form) { return static_cast<WebFormPeer&>(form).Id(); }
 
 } // namespace
 

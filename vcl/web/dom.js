@@ -23,12 +23,12 @@ var LibraryTalvexDom = {
     add: function(element, owner) {
       TalvexDom.elements.push(element);
       TalvexDom.owners.push(owner);
-      element.dataset.vcl = TalvexDom.elements.length - 1;
+      element.dataset.peer = TalvexDom.elements.length - 1;
       return TalvexDom.elements.length - 1;
     },
 
     idOf: function(element) {
-      return element && element.dataset && element.dataset.vcl ? +element.dataset.vcl : 0;
+      return element && element.dataset && element.dataset.peer ? +element.dataset.peer : 0;
     },
 
     // A window scales down, aspect kept, to fit a screen smaller than it
@@ -198,7 +198,7 @@ var LibraryTalvexDom = {
         var icon = document.createElement('div');
         icon.className = 'icon';
         icon.setAttribute('role', 'img');
-        icon.setAttribute('aria-label', '\u041e\u0448\u0438\u0431\u043a\u0430'); // "Ошибка"
+        icon.setAttribute('aria-label', document.documentElement.dataset.errorIcon || '');
         body.appendChild(icon);
       }
       var text = document.createElement('p');

@@ -14,8 +14,23 @@ namespace vcl::win32 {
 
 namespace {
 
-constexpr wchar_t formClass[] = L"TalvexForm";
-constexpr wchar_t applicationClass[] = L"TalvexApplication";
+// The window classes are named after the program, so that a script can
+// find its window by class: its name and "Form".
+std::wstring programClass(const wchar_t* kind)
+{
+    const std::string name = ProgramIdentity.Name;
+    return std::wstring(name.begin(), name.end()) + kind;
+}
+const std::wstring& formClass()
+{
+    static const std::wstring name = programClass(L"Form");
+    return name;
+}
+const std::wstring& applicationClass()
+{
+    static const std::wstring name = programClass(L"Application");
+    return name;
+}
 
 // The form's frame: a fixed dialog frame with only a close box.
 constexpr DWORD formStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
@@ -176,7 +191,7 @@ LRESULT CALLBACK centreBox(int code, WPARAM wParam, LPARAM lParam)
 
 Win32FormPeer::Win32FormPeer()
 {
-    hwnd_ = CreateWindowExW(formExStyle, formClass, L"", formStyle, CW_USEDEFAULT, CW_USEDEFAULT, 0, 0,
+    hwnd_ = CreateWindowExW(formExStyle, formClass().c_str(), L"", formStyle, CW_USEDEFAULT, CW_USEDEFAULT, 0, 0,
                             applicationWindow, nullptr, GetModuleHandleW(nullptr), this);
     dpi_ = DpiOfWindow(hwnd_);
     forms.push_back(this);
@@ -439,14 +454,15 @@ void StartWindowSystem()
 
     bigIcon = loadMainIcon(SM_CXICON, SM_CYICON);
     smallIcon = loadMainIcon(SM_CXSMICON, SM_CYSMICON);
-    registerClass(applicationClass, applicationProc);
-    registerClass(formClass, Win32FormPeer::WindowProc);
+    registerClass(applicationClass().c_str(), applicationProc);
+    registerClass(formClass().c_str(), Win32FormPeer::WindowProc);
 
     // Zero-sized, so that showing it shows nothing but its taskbar button.
     RECT work{};
     SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
     SetLastError(0);
-    applicationWindow = CreateWindowExW(0, applicationClass, L"", WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX,
+    applicationWindow = CreateWindowExW(0, applicationClass().c_str(), L"",
+                                        WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX,
                                         (work.left + work.right) / 2, (work.top + work.bottom) / 2, 0, 0, nullptr,
                                         nullptr, GetModuleHandleW(nullptr), nullptr);
     if (!applicationWindow)
@@ -482,8 +498,8 @@ void StopWindowSystem()
         DestroyWindow(applicationWindow);
     applicationWindow = nullptr;
     // So that the window system can start again in this process.
-    UnregisterClassW(formClass, GetModuleHandleW(nullptr));
-    UnregisterClassW(applicationClass, GetModuleHandleW(nullptr));
+    UnregisterClassW(formClass().c_str(), GetModuleHandleW(nullptr));
+    UnregisterClassW(applicationClass().c_str(), GetModuleHandleW(nullptr));
     StopAccessibleNames();
 }
 

@@ -195,18 +195,11 @@ public:
 
     std::string faceFor(const std::string& designed) override
     {
-        return utf8(vcl::qt::FontFamilyFor(AnsiString::FromUtf8(designed)));
+        // The free faces metric-compatible with the designed ones.
+        return designed == "Times New Roman" ? "Liberation Serif" : "Liberation Sans";
     }
 
-    TColor shownColor(TColor designed) override
-    {
-        // The window keeps the classic light desktop's colours on any theme.
-        switch (designed) {
-        case clWindowText: return 0x000000;
-        case clBtnFace: return 0xF0F0F0;
-        default: return designed & 0xFFFFFF;
-        }
-    }
+    TColor shownColor(TColor designed) override { return classicColor(designed); }
 
     std::string windowTitle(const TForm& form) override { return utf8(widget(form)->windowTitle()); }
 

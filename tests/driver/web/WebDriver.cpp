@@ -233,15 +233,7 @@ public:
         return designed == "Times New Roman" ? "Talvex Serif" : "Talvex Sans";
     }
 
-    TColor shownColor(TColor designed) override
-    {
-        // The page keeps the classic light desktop's colours in any scheme.
-        switch (designed) {
-        case clWindowText: return 0x000000;
-        case clBtnFace: return 0xF0F0F0;
-        default: return designed & 0xFFFFFF;
-        }
-    }
+    TColor shownColor(TColor designed) override { return classicColor(designed); }
 
     std::string windowTitle(const TForm& form) override { return query(form, "text"); }
 

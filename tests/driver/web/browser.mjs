@@ -74,3 +74,46 @@ export async function serve(folder) {
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
   return { url: `http://127.0.0.1:${server.address().port}`, close: () => new Promise((r) => server.close(r)) };
 }
+
+// A fresh tab with the program's window up and its faces loaded;
+// beforeLoad(page) runs before the page is opened.
+export async function openPage(browser, url, { viewport = { width: 1024, height: 768 }, beforeLoad } = {}) {
+  const page = await browser.newPage();
+  await page.setViewport(viewport);
+  if (beforeLoad)
+    await beforeLoad(page);
+  await page.goto(url);
+  await page.waitForSelector('.stage:not([hidden]) .client button');
+  await page.evaluate(() => document.fonts.ready);
+  return page;
+}
+
+// The window's button with this caption.
+export const button = (page, caption) =>
+  page.evaluateHandle((caption) => [...document.querySelectorAll('.client button')].find((b) => b.textContent === caption), caption);
+export const fields = (page) => page.$$('.client input');
+
+// By the mouse, or by a finger.
+async function press(page, element, tap) {
+  if (!tap)
+    return element.click();
+  const box = await element.boundingBox();
+  return page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
+}
+
+// Takes a new question with the amounts worked out from the one given, the
+// last `wrong` of them off by one, and checks it.
+export async function answerQuestion(page, { wrong = 0, tap = false } = {}) {
+  await press(page, await button(page, 'Новый'), tap);
+  const inputs = await fields(page);
+  const values = await Promise.all(inputs.map((input) => input.evaluate((i) => i.value)));
+  const given = values.findIndex((value) => value !== '');
+  const bits = Number(values[given]) * [1, 8, 8192, 8388608][given];
+  const answers = [bits, bits / 8, bits / 8192, bits / 8388608];
+  const rows = [0, 1, 2, 3].filter((row) => row !== given);
+  for (const [index, row] of rows.entries()) {
+    await inputs[row].click();
+    await page.keyboard.type(String(answers[row] + (index >= rows.length - wrong ? 1 : 0)));
+  }
+  await press(page, await button(page, 'Проверить'), false);
+}

@@ -70,7 +70,7 @@ try {
     case 'getClipboard':
       return await page.evaluate(() => navigator.clipboard.readText());
     case 'grab': {
-      const frame = await page.$(`[data-vcl="${request.element}"]`);
+      const frame = await page.$(`[data-peer="${request.element}"]`);
       const clip = await frame.evaluate((client) => client.closest('.window').getBoundingClientRect().toJSON());
       await page.screenshot({ path: request.path, clip });
       return 'saved';
