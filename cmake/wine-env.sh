@@ -63,3 +63,6 @@ import_registry() {
     "$loader" regedit /S "$(winepath_of "$reg")" >>"$log" 2>&1 </dev/null 9>&-
     rm -f "$reg"
 }
+
+# What winecfg's Graphics tab writes; each program reads it as it starts.
+set_dpi() { import_registry '[HKEY_CURRENT_USER\Control Panel\Desktop]' "\"LogPixels\"=dword:$(printf %08x "$1")"; }

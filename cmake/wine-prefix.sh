@@ -84,7 +84,10 @@ start() {
 }
 
 case $command in
-    start) start ;;
+    start)
+        start
+        # A run at another dpi that was killed left it set for every later one.
+        set_dpi 96 ;;
     stop)
         [ -d "$WINEPREFIX" ] && "$WINESERVER" -k 2>/dev/null || true
         [ -s "$dir/xvfb.pid" ] && kill "$(cat "$dir/xvfb.pid")" 2>/dev/null || true

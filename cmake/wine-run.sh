@@ -8,8 +8,9 @@
 #
 # TALVEX_WINE_TIMEOUT (seconds, default 300) ends a program that hangs.
 # TALVEX_WINE_DPI (e.g. 144) runs it at that dpi: the prefix's setting is
-# changed for the run and put back after; the tests that take input run
-# one at a time, and the others draw nothing.
+# changed for the run and put back after (and by the prefix's start, for a
+# run killed before it could); the tests that take input run one at a
+# time, and the others draw nothing.
 set -euo pipefail
 here=$(dirname "${BASH_SOURCE[0]}")
 arch=$1 dir=$2
@@ -30,8 +31,6 @@ dpi=${TALVEX_WINE_DPI:-}
 case $dpi in
     *[!0-9]*) echo "wine-run.sh: TALVEX_WINE_DPI must be a number of dots per inch" >&2; exit 2 ;;
 esac
-# What winecfg's Graphics tab writes; each program reads it as it starts.
-set_dpi() { import_registry '[HKEY_CURRENT_USER\Control Panel\Desktop]' "\"LogPixels\"=dword:$(printf %08x "$1")"; }
 set_dpi "$dpi"
 trap 'set_dpi 96' EXIT
 run "$@"

@@ -11,8 +11,13 @@ endforeach()
 add_custom_target(theme_icons ALL DEPENDS ${icon_pngs})
 install(FILES ${TALVEX_ICON_SVG} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 
-install(FILES ${packaging_dir}/${TALVEX_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-install(FILES ${packaging_dir}/${TALVEX_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+# Named by the program's id, and naming it; the tests validate these.
+set(TALVEX_DESKTOP_ENTRY ${PROJECT_BINARY_DIR}/packaging/${TALVEX_APP_ID}.desktop)
+set(TALVEX_METAINFO ${PROJECT_BINARY_DIR}/packaging/${TALVEX_APP_ID}.metainfo.xml)
+configure_file(${packaging_dir}/talvex.desktop.in ${TALVEX_DESKTOP_ENTRY} @ONLY)
+configure_file(${packaging_dir}/talvex.metainfo.xml.in ${TALVEX_METAINFO} @ONLY)
+install(FILES ${TALVEX_DESKTOP_ENTRY} DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${TALVEX_METAINFO} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
 # Debian wants the manual pages and the changelog compressed, without
 # timestamps. The Russian page goes where `man -L ru` looks.

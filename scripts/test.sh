@@ -6,7 +6,8 @@
 #   3. the libFuzzer targets, each for a bounded time;
 #   4. both Windows programs and packages, their tests under Wine;
 #   5. the browser page, its tests in headless Chromium and Firefox;
-#   6. the release set (scripts/release.sh), twice, to the same bytes.
+#   6. the release set (scripts/release.sh), twice, to the same bytes, in a
+#      git checkout.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/setup.sh
@@ -47,4 +48,9 @@ scripts/web.sh --test
 # Each package is built twice from scratch by its own test; this checks the
 # set as assembled: the tarball, the copies and the sums.
 echo "== release set"
-packaging/check-reproducible.sh build/release-set-check '*' scripts/release.sh --uncommitted
+if [ -e .git ]; then
+    packaging/check-reproducible.sh build/release-set-check '*' scripts/release.sh --uncommitted
+else
+    # The source tarball has no history to make a tarball from.
+    echo "skipped: not a git checkout (scripts/release.sh builds the set from one)"
+fi

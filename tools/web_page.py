@@ -75,8 +75,8 @@ def main():
     args = parser.parse_args()
 
     faces = []
-    for spec in args.font:
-        family, style, path, *rest = spec.split(":", 3)
+    for entry in args.font:
+        family, style, path, *rest = entry.split(":", 3)
         characters = rest[0] if rest else PAGE_TEXT
         data = base64.b64encode(woff2(path, family, characters)).decode("ascii")
         faces.append(

@@ -116,8 +116,8 @@ void TButton::SetCaption(const AnsiString& caption)
 void TButton::Click()
 {
     // Another program, or a screen reader's press, can reach a button the
-    // pupil cannot.
-    if (!CanFocus())
+    // pupil cannot: hidden, disabled or behind a box.
+    if (!CanFocus() || vcl::MessageBoxOpen())
         return;
     const TEventScope scope(*this);
     if (OnClick)

@@ -6,5 +6,5 @@
 
 void ShowMessage(const AnsiString& text)
 {
-    vcl::ShowMessageBox(Application->Title(), ShortenedForDisplay(text), vcl::MessageKind::Plain);
+    vcl::ShowModalBox(Application->Title(), ShortenedForDisplay(text), vcl::MessageKind::Plain);
 }

@@ -5,6 +5,7 @@
 #include "rtl/SysUtils.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 TApplication theApplication;
@@ -172,7 +173,37 @@ void TApplication::ShowException(const AnsiString& message)
     AnsiString text = message;
     if (!text.IsEmpty() && static_cast<unsigned char>(text.Bytes().back()) > '.')
         text += u8".";
-    vcl::ShowMessageBox(title_, ShortenedForDisplay(text), vcl::MessageKind::Error);
+    vcl::ShowModalBox(title_, ShortenedForDisplay(text), vcl::MessageKind::Error);
+}
+
+namespace {
+int openBoxes = 0;
+bool boxStaysOpen = false;
+} // namespace
+
+void vcl::MessageBoxStaysOpen() { boxStaysOpen = true; }
+
+void vcl::MessageBoxClosed()
+{
+    if (openBoxes > 0)
+        --openBoxes;
+}
+
+bool vcl::MessageBoxOpen() { return openBoxes > 0; }
+
+void vcl::ShowModalBox(const AnsiString& title, const AnsiString& text, MessageKind kind)
+{
+    ++openBoxes;
+    boxStaysOpen = false;
+    try {
+        ShowMessageBox(title, text, kind);
+    } catch (...) {
+        boxStaysOpen = false;
+        MessageBoxClosed();
+        throw;
+    }
+    if (!std::exchange(boxStaysOpen, false))
+        MessageBoxClosed();
 }
 
 bool CallEventHandler(const std::function<void()>& handler) noexcept

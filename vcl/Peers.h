@@ -83,5 +83,15 @@ enum class MessageKind { Plain, Error };
 // box must be the last thing its handler does (every box of the program's
 // is); focus moved meanwhile goes where it was sent once the box closes.
 void ShowMessageBox(const AnsiString& title, const AnsiString& text, MessageKind kind);
+// A back end whose box is still up when ShowMessageBox returns says so from
+// inside it, and calls MessageBoxClosed once the box is dismissed; any other
+// box counts as closed when ShowMessageBox returns.
+void MessageBoxStaysOpen();
+void MessageBoxClosed();
+
+// The program's boxes open through this: while one is up no button clicks,
+// so a press that reaches a button behind it cannot open a box over the box.
+void ShowModalBox(const AnsiString& title, const AnsiString& text, MessageKind kind);
+bool MessageBoxOpen();
 
 } // namespace vcl

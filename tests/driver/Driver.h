@@ -95,6 +95,23 @@ public:
     // deadline, reads it and presses its OK. Nothing when no box opened.
     virtual std::optional<Box> expectBox(const std::function<void()>& action,
                                          std::chrono::milliseconds deadline = std::chrono::seconds(5)) = 0;
+    // The same, and runs `whileOpen` while the box is up, before its OK.
+    // Every box seen, the first one's first: one that opens meanwhile is
+    // read and closed too.
+    virtual std::vector<Box> expectBoxes(const std::function<void()>& action, const std::function<void()>& whileOpen,
+                                         std::chrono::milliseconds deadline = std::chrono::seconds(5))
+    {
+        // A box that does not block the action is up when it returns, and
+        // the boxes asked for meanwhile come after it, one by one.
+        std::vector<Box> seen;
+        std::optional<Box> box = expectBox([&] {
+            action();
+            whileOpen();
+        }, deadline);
+        for (; box; box = expectBox([] {}, std::chrono::milliseconds(0)))
+            seen.push_back(*box);
+        return seen;
+    }
 };
 
 // The driver of the back end the tests are built with.

@@ -106,15 +106,11 @@ TEST_F(Scenario, MessageBoxesAreDialogsThatSpeakTheirText)
     ui.click(*form->Button2);
     QStringList texts;
     QAccessible::Role role = QAccessible::NoRole;
-    QTimer::singleShot(0, [&] {
-        QWidget* box = QApplication::activeModalWidget();
-        ASSERT_NE(box, nullptr);
-        QAccessibleInterface* interface = QAccessible::queryAccessibleInterface(box);
+    EXPECT_TRUE(withOpenBox([&] { ui.click(*form->Button1); }, [&](QMessageBox& box) {
+        QAccessibleInterface* interface = QAccessible::queryAccessibleInterface(&box);
         role = interface->role();
         texts = spoken(interface);
-        qobject_cast<QMessageBox*>(box)->button(QMessageBox::Ok)->click();
-    });
-    ui.click(*form->Button1);
+    })) << "no box opened";
 
     EXPECT_TRUE(role == QAccessible::Dialog || role == QAccessible::AlertMessage) << role;
     EXPECT_TRUE(texts.contains(qs(u8"Заполни все поля"))) << texts.join(" | ").toStdString();
@@ -130,13 +126,9 @@ TEST_F(Scenario, MessageBoxesSpeakALongWordAsItIs)
     const QString pasted(120, '7');
     form->Edit3->SetText(FromQString(pasted));
     QStringList texts;
-    QTimer::singleShot(0, [&] {
-        QWidget* box = QApplication::activeModalWidget();
-        ASSERT_NE(box, nullptr);
-        texts = spoken(QAccessible::queryAccessibleInterface(box));
-        qobject_cast<QMessageBox*>(box)->button(QMessageBox::Ok)->click();
-    });
-    ui.click(*form->Button1);
+    EXPECT_TRUE(withOpenBox([&] { ui.click(*form->Button1); }, [&](QMessageBox& box) {
+        texts = spoken(QAccessible::queryAccessibleInterface(&box));
+    })) << "no box opened";
 
     const QString message = "'" + pasted + "' is not a valid integer value.";
     EXPECT_TRUE(texts.contains(message)) << texts.join(" | ").toStdString();

@@ -14,8 +14,10 @@ protected:
             GTEST_SKIP() << "needs X without a window manager";
         form->Show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(qt(*form)));
-        QTest::qWait(100);
-        ASSERT_FALSE(qt(*form)->isActiveWindow()) << "a window manager activated the window";
+        // A window manager would activate it within moments: give one the
+        // chance, every event handled, before deciding there is none.
+        ASSERT_FALSE(QTest::qWaitFor([&] { return qt(*form)->isActiveWindow(); }, 500))
+            << "a window manager activated the window";
     }
 };
 

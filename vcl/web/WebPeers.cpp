@@ -192,6 +192,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE int talvex_edit_key(TEdit* edit, int codePoint)
 }
 
 extern "C" EMSCRIPTEN_KEEPALIVE void talvex_button_click(TButton* button) { button->Click(); }
+extern "C" EMSCRIPTEN_KEEPALIVE void talvex_box_closed() { vcl::MessageBoxClosed(); }
 
 namespace vcl {
 
@@ -232,6 +233,9 @@ void StopWindowSystem() {}
 
 void ShowMessageBox(const AnsiString& title, const AnsiString& text, MessageKind kind)
 {
+    // The page's box is still up when this returns; the page says when it
+    // is dismissed.
+    MessageBoxStaysOpen();
     talvex_dom_box(title.ToUtf8().c_str(), text.ToUtf8().c_str(), kind == MessageKind::Error);
 }
 

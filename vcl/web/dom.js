@@ -243,6 +243,7 @@ var LibraryTalvexDom = {
       TalvexDom.openBox = null;
       dialog.close();
       dialog.remove();
+      _talvex_box_closed();
       var restore = TalvexDom.restore;
       TalvexDom.restore = null;
       if (restore && restore.element && restore.element.isConnected) {

@@ -22,6 +22,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <stdexcept>
+
 namespace driver {
 
 namespace {
@@ -130,10 +132,14 @@ public:
 
     void pressFromOutside(TControl& button) override
     {
-        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget(button));
+        auto* pushed = qobject_cast<QAbstractButton*>(widget(button));
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(pushed);
         accessible->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-        // The press shows the button down for a moment before it clicks.
-        QTest::qWait(150);
+        // The press shows the button down for a moment, then clicks: however
+        // loaded the machine, the click has happened when it comes up.
+        if (!QTest::qWaitFor([&] { return !pushed->isDown(); }, 5000))
+            throw std::runtime_error("a pressed button stayed down");
+        QApplication::processEvents();
     }
 
     std::string selectedText(const TControl& control) override
@@ -212,23 +218,48 @@ public:
 
     std::optional<Box> expectBox(const std::function<void()>& action, std::chrono::milliseconds deadline) override
     {
+        std::vector<Box> seen = expectBoxes(action, [] {}, deadline);
+        return seen.empty() ? std::nullopt : std::optional<Box>(seen.front());
+    }
+
+    std::vector<Box> expectBoxes(const std::function<void()>& action, const std::function<void()>& whileOpen,
+                                 std::chrono::milliseconds deadline) override
+    {
         // A box is modal: it runs its own loop inside the action, and the
         // poll runs there, until it finds the box or the deadline passes.
-        std::optional<Box> seen;
+        std::vector<Box> seen;
         withOpenBox(action, [&](QMessageBox& box) {
-            Box found;
-            found.title = utf8(box.windowTitle());
-            found.text = utf8(box.text());
-            found.icon = box.icon() == QMessageBox::NoIcon     ? Box::Icon::None
-                         : box.icon() == QMessageBox::Critical ? Box::Icon::Error
-                                                               : Box::Icon::Other;
-            for (QAbstractButton* button : box.buttons())
-                found.buttons.push_back(utf8(button->text().remove('&')));
-            seen = found;
+            seen.push_back(read(box));
+            // Another box opened meanwhile would hold `whileOpen` in its loop.
+            QTimer poll;
+            poll.setInterval(5);
+            QObject::connect(&poll, &QTimer::timeout, [&] {
+                auto* inner = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                if (inner && inner != &box) {
+                    seen.push_back(read(*inner));
+                    inner->button(QMessageBox::Ok)->click();
+                }
+            });
+            poll.start();
+            whileOpen();
         }, static_cast<int>(deadline.count()));
         QApplication::processEvents();
         QApplication::processEvents();
         return seen;
+    }
+
+private:
+    static Box read(QMessageBox& box)
+    {
+        Box found;
+        found.title = utf8(box.windowTitle());
+        found.text = utf8(box.text());
+        found.icon = box.icon() == QMessageBox::NoIcon     ? Box::Icon::None
+                     : box.icon() == QMessageBox::Critical ? Box::Icon::Error
+                                                           : Box::Icon::Other;
+        for (QAbstractButton* button : box.buttons())
+            found.buttons.push_back(utf8(button->text().remove('&')));
+        return found;
     }
 };
 

@@ -185,38 +185,44 @@ Box readBox(HWND window)
     return box;
 }
 
-BOOL CALLBACK findBox(HWND window, LPARAM result)
+// What the watch over boxes for expectBoxes has seen, and what it runs
+// while the first is up.
+struct BoxWatch {
+    std::vector<Box> seen;
+    std::vector<HWND> known;
+    const std::function<void()>* whileOpen = nullptr;
+    std::chrono::steady_clock::time_point until;
+};
+BoxWatch* watch = nullptr;
+
+BOOL CALLBACK findNewBox(HWND window, LPARAM result)
 {
-    if (IsWindowVisible(window) && className(window) == L"#32770") {
+    if (IsWindowVisible(window) && className(window) == L"#32770" &&
+        std::find(watch->known.begin(), watch->known.end(), window) == watch->known.end()) {
         *reinterpret_cast<HWND*>(result) = window;
         return FALSE;
     }
     return TRUE;
 }
 
-// The open message box of this thread.
-HWND openBox()
+void CALLBACK watchBoxes(HWND, UINT, UINT_PTR timer, DWORD)
 {
-    HWND found = nullptr;
-    EnumThreadWindows(GetCurrentThreadId(), findBox, reinterpret_cast<LPARAM>(&found));
-    return found;
-}
-
-// What the poll for a box has seen, and until when it looks.
-std::optional<Box>* seenBox = nullptr;
-std::chrono::steady_clock::time_point lookUntil;
-
-void CALLBACK pollForBox(HWND, UINT, UINT_PTR timer, DWORD)
-{
-    if (!seenBox || seenBox->has_value())
+    if (!watch)
         return;
-    HWND box = openBox();
+    HWND box = nullptr;
+    EnumThreadWindows(GetCurrentThreadId(), findNewBox, reinterpret_cast<LPARAM>(&box));
     if (!box) {
-        if (std::chrono::steady_clock::now() > lookUntil)
+        if (watch->known.empty() && std::chrono::steady_clock::now() > watch->until)
             KillTimer(nullptr, timer);
         return;
     }
-    *seenBox = readBox(box);
+    watch->known.push_back(box);
+    watch->seen.push_back(readBox(box));
+    if (watch->known.size() == 1) {
+        // The timer fires in the loops `whileOpen` pumps too, and closes
+        // any box that opens there.
+        (*watch->whileOpen)();
+    }
     PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(box, IDOK)));
 }
 
@@ -482,26 +488,34 @@ public:
 
     std::optional<Box> expectBox(const std::function<void()>& action, std::chrono::milliseconds deadline) override
     {
+        std::vector<Box> seen = expectBoxes(action, [] {}, deadline);
+        return seen.empty() ? std::nullopt : std::optional<Box>(seen.front());
+    }
+
+    std::vector<Box> expectBoxes(const std::function<void()>& action, const std::function<void()>& whileOpen,
+                                 std::chrono::milliseconds deadline) override
+    {
         // A box runs its own modal loop inside the action; a thread timer
-        // fires in that loop too, and polls for the box there.
-        std::optional<Box> result;
-        seenBox = &result;
-        lookUntil = std::chrono::steady_clock::now() + deadline;
-        // Stopped however the action ends: the poll must not outlive the
-        // result it writes to.
+        // fires in that loop too, and watches for boxes there. Stopped
+        // however the action ends: the watch must not outlive what it
+        // writes to.
+        BoxWatch seen;
+        seen.whileOpen = &whileOpen;
+        seen.until = std::chrono::steady_clock::now() + deadline;
+        watch = &seen;
         {
             struct Poll {
-                UINT_PTR timer = SetTimer(nullptr, 0, 5, pollForBox);
+                UINT_PTR timer = SetTimer(nullptr, 0, 5, watchBoxes);
                 ~Poll()
                 {
                     KillTimer(nullptr, timer);
-                    seenBox = nullptr;
+                    watch = nullptr;
                 }
             } poll;
             action();
         }
         pump();
-        return result;
+        return seen.seen;
     }
 
 private:
