@@ -6,5 +6,5 @@
 
 void ShowMessage(const AnsiString& text)
 {
-    vcl::ShowModalBox(Application->Title(), ShortenedForDisplay(text), vcl::MessageKind::Plain);
+    vcl::ShowModalBox(text, vcl::MessageKind::Plain);
 }

@@ -173,7 +173,7 @@ void TApplication::ShowException(const AnsiString& message)
     AnsiString text = message;
     if (!text.IsEmpty() && static_cast<unsigned char>(text.Bytes().back()) > '.')
         text += u8".";
-    vcl::ShowModalBox(title_, ShortenedForDisplay(text), vcl::MessageKind::Error);
+    vcl::ShowModalBox(text, vcl::MessageKind::Error);
 }
 
 namespace {
@@ -191,12 +191,12 @@ void vcl::MessageBoxClosed()
 
 bool vcl::MessageBoxOpen() { return openBoxes > 0; }
 
-void vcl::ShowModalBox(const AnsiString& title, const AnsiString& text, MessageKind kind)
+void vcl::ShowModalBox(const AnsiString& text, MessageKind kind)
 {
     ++openBoxes;
     boxStaysOpen = false;
     try {
-        ShowMessageBox(title, text, kind);
+        ShowMessageBox(Application->Title(), ShortenedForDisplay(text), kind);
     } catch (...) {
         boxStaysOpen = false;
         MessageBoxClosed();

@@ -89,9 +89,10 @@ void ShowMessageBox(const AnsiString& title, const AnsiString& text, MessageKind
 void MessageBoxStaysOpen();
 void MessageBoxClosed();
 
-// The program's boxes open through this: while one is up no button clicks,
+// The program's boxes open through this, captioned with the application's
+// title and a very long text shortened. While one is up no button clicks,
 // so a press that reaches a button behind it cannot open a box over the box.
-void ShowModalBox(const AnsiString& title, const AnsiString& text, MessageKind kind);
+void ShowModalBox(const AnsiString& text, MessageKind kind);
 bool MessageBoxOpen();
 
 } // namespace vcl
