@@ -59,8 +59,10 @@ void checkAnswers(State& state, Window& window)
         window.setUnitLabelText(row, AnsiString(unit.caption) + u8" = " + IntToStr(state.*unit.value));
     }
     for (std::size_t row = 0; row < unitRows.size(); ++row) {
-        if (answers[row] == state.*unitRows[row].value)
+        const bool right = answers[row] == state.*unitRows[row].value;
+        if (right)
             ++state.tally;
+        window.markAnswer(row, right);
     }
 
     window.showCheckButton(false);

@@ -90,11 +90,34 @@ void TForm::ControlChanged(TControl& control, TChange change)
     }
 }
 
+void TForm::Announce(const AnsiString& text)
+{
+    announced_.push_back(text);
+    if (dispatching_ == 0)
+        SettleFocus();
+}
+
 void TForm::SettleFocus()
 {
-    if (!focusLost_)
-        return;
+    TControl* next = focusLost_ ? NextFocus() : nullptr;
     focusLost_ = false;
+    AnsiString said;
+    for (const AnsiString& text : std::exchange(announced_, {}))
+        said += said.IsEmpty() ? text : u8" " + text;
+    // Told before the focus moves, so that a screen reader says it with the
+    // control it comes to rather than after it, or not at all.
+    if (!said.IsEmpty()) {
+        TControl* spoken = next;
+        for (auto control = controls_.begin(); !spoken && control != controls_.end(); ++control)
+            spoken = (*control)->Focused() ? *control : nullptr;
+        (spoken ? spoken->Peer() : *peer_).Announce(said);
+    }
+    if (next)
+        next->SetFocus();
+}
+
+TControl* TForm::NextFocus() const
+{
     const std::vector<TControl*> stops = tabStops(controls_);
     const auto first = [&](auto&& wanted) -> TControl* {
         const auto found = std::find_if(stops.begin(), stops.end(),
@@ -109,8 +132,7 @@ void TForm::SettleFocus()
         next = first([](TControl* control) { return dynamic_cast<TButton*>(control) != nullptr; });
     if (!next)
         next = first([](TControl*) { return true; });
-    if (next)
-        next->SetFocus();
+    return next;
 }
 
 void TApplication::Initialize()

@@ -56,34 +56,39 @@ class Tree:
         self.pyatspi = pyatspi
         self.engine = engine
 
-    def _application(self):
+    def _applications(self):
         desktop = self.pyatspi.Registry.getDesktop(0)
-        wanted = {"qt": ("Тальвекс",), "chromium": ("Chromium", "chromium"), "firefox": ("Firefox",)}[self.engine]
-        for app in desktop:
-            if app is not None and app.name in wanted:
-                return app
-        return None
+        wanted = {"qt": ("Тальвекс",), "chromium": ("Chromium", "chromium"),
+                  "firefox": ("Firefox", "firefox-esr")}[self.engine]
+        return [app for app in desktop if app is not None and app.name in wanted]
 
     def fields(self):
-        app = self._application()
-        if app is None:
-            return []
+        for app in self._applications():
+            found = self._fields_of(app)
+            if len(found) == 4:
+                return found
+        return []
+
+    def _fields_of(self, app):
         found = []
 
-        def walk(node, depth):
-            if node is None or depth > 40:
+        # In a browser only the page's fields, not the address bar's.
+        in_page = self.engine == "qt"
+
+        def walk(node, depth, in_page):
+            if node is None or depth > 60:
                 return
             try:
                 role = node.getRole()
             except Exception:
                 return
-            if role in (self.pyatspi.ROLE_ENTRY, self.pyatspi.ROLE_TEXT) and \
-                    node.getState().contains(self.pyatspi.STATE_EDITABLE):
+            in_page = in_page or role == self.pyatspi.ROLE_DOCUMENT_WEB
+            if in_page and role in (self.pyatspi.ROLE_ENTRY, self.pyatspi.ROLE_TEXT):
                 found.append(node)
                 return
             for child in node:
-                walk(child, depth + 1)
-        walk(app, 0)
+                walk(child, depth + 1, in_page)
+        walk(app, 0, in_page)
         # Top to bottom, as the rows stand.
         placed = []
         for node in found:
@@ -99,7 +104,7 @@ class Tree:
             values.append(text.getText(0, text.characterCount))
         return values
 
-    def wait_fields(self, seconds=30):
+    def wait_fields(self, seconds=90):
         deadline = time.monotonic() + seconds
         while time.monotonic() < deadline:
             if len(self.fields()) == 4:
@@ -133,10 +138,10 @@ def start_target(session, engine, target):
         raise SystemExit(f"unknown engine {engine}")
 
 
-def take_test(session, tree):
-    """The whole test. Returns the transcript and what the pupil should
+def take_test(t, tree):
+    """The whole test, into the transcript t. Returns what the pupil should
     have heard at each step."""
-    t = Transcript(session)
+    session = t.session
     tree.wait_fields()
     t.step("the window opens", "start", lambda: None)
     expected = {"score": 0, "questions": []}
@@ -228,7 +233,7 @@ def take_test(session, tree):
     tab()
     check(4, [True, True, True, True])
     expected["questions"][-1]["given"] = (row, a[row])
-    return t, expected
+    return expected
 
 
 def judge(t, expected):
@@ -255,7 +260,7 @@ def judge(t, expected):
             faults.append(f"question {number}: its number is not said: {said!r}")
         if not any(unit in said for unit in UNITS):
             faults.append(f"question {number}: the focused field is not named: {said!r}")
-        count = len(re.findall(rf"(?<!\d){amount}(?!\d)", said))
+        count = len(re.findall(rf"(?<!\d){amount}(?!\d)", re.sub(r"(?i)вопрос \d+ из \d+", "", said)))
         if count != 1:
             faults.append(f"question {number}: the given {amount} is said {count} times: {said!r}")
 
@@ -326,18 +331,23 @@ def main():
     cache = os.environ.get("TALVEX_READER_CACHE", os.path.join(os.path.dirname(folder) or ".", "locale"))
     session = Session(folder, cache)
     started = time.monotonic()
+    transcript = None
     try:
         session.start()
-        os.environ.update({k: session.env[k] for k in ("DISPLAY", "HOME", "XDG_RUNTIME_DIR")})
+        os.environ.update(session.env)  # this script's own look at the tree
+        transcript = Transcript(session)
         start_target(session, engine, target)
-        transcript, expected = take_test(session, Tree(engine))
+        expected = take_test(transcript, Tree(engine))
+        faults = judge(transcript, expected)
+    except (AssertionError, RuntimeError) as failure:
+        faults = [f"the test could not go on: {failure}"]
     finally:
         session.stop()
-    text = transcript.text()
-    with open(os.path.join(folder, "transcript.txt"), "w") as f:
-        f.write(text)
-    print(text)
-    faults = judge(transcript, expected)
+    if transcript:
+        text = transcript.text()
+        with open(os.path.join(folder, "transcript.txt"), "w") as f:
+            f.write(text)
+        print(text)
     print(f"{engine}: a whole test in {time.monotonic() - started:.0f} s")
     for fault in faults:
         print(f"FAULT ({engine}): {fault}")

@@ -50,7 +50,7 @@ class Session:
             os.makedirs(d, mode=0o700)
         self.env = dict(os.environ)
         for key in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "QT_LINUX_ACCESSIBILITY_ALWAYS_ON",
-                    "SPEECHD_ADDRESS", "AT_SPI_BUS_ADDRESS"):
+                    "SPEECHD_ADDRESS", "AT_SPI_BUS_ADDRESS", "DBUS_SESSION_BUS_ADDRESS"):
             self.env.pop(key, None)
         self.env.update({
             "HOME": home,
@@ -75,6 +75,7 @@ class Session:
 
     def start(self):
         self._start_display()
+        self._start_session_bus()
         self._start_window_manager()
         # The accessibility bus, started by activation.
         subprocess.run(["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus", "/org/a11y/bus",
@@ -98,6 +99,23 @@ class Session:
             number += chunk
         os.close(read)
         self.env["DISPLAY"] = ":" + number.decode().strip()
+
+    def _start_session_bus(self):
+        # A bus of the run's own, which starts the accessibility bus with
+        # the run's own runtime folder and display: a bus started outside
+        # would share its accessibility bus's socket with other runs.
+        read, write = os.pipe()
+        self.spawn("dbus", ["dbus-daemon", "--session", "--nofork", "--nopidfile", f"--print-address={write}"],
+                   pass_fds=(write,))
+        os.close(write)
+        address = b""
+        while not address.endswith(b"\n"):
+            chunk = os.read(read, 256)
+            if not chunk:
+                raise RuntimeError("dbus-daemon did not start")
+            address += chunk
+        os.close(read)
+        self.env["DBUS_SESSION_BUS_ADDRESS"] = address.decode().strip()
 
     def _start_window_manager(self):
         # Without one the window never becomes active, and Orca follows nothing.

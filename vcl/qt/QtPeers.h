@@ -6,11 +6,14 @@
 
 #include "vcl/Forms.h"
 #include "vcl/Peers.h"
+#include "vcl/qt/QtText.h"
 
 #include <QColor>
 #include <QFont>
 #include <QPalette>
 #include <QWidget>
+
+class QAccessibleInterface;
 
 namespace vcl::qt {
 
@@ -28,6 +31,14 @@ QPalette ClassicPalette();
 // metric-compatible ones, so text takes the room the layout gives it.
 QString FontFamilyFor(const AnsiString& name);
 QFont ToQFont(const TFont& font);
+
+// Gives a screen reader text to say once after the widget's name: when it
+// next takes the focus, or at once if it has it.
+void AnnounceWith(QWidget& widget, const QString& text);
+// Screen readers' own view of the back end's widgets, where Qt's needs
+// mending; from the start of the window system.
+void StartAccessibility();
+QAccessibleInterface* AccessibleFieldFor(QObject* object);
 
 // What every peer of this back end is: its widget, which goes with it.
 class QtPeer {
@@ -50,7 +61,15 @@ public:
     explicit WidgetPeer(QWidget* widget) : QtPeer(widget) {}
 
     void SetBounds(const TRect& r) override { Widget()->setGeometry(r.Left, r.Top, r.Width, r.Height); }
-    void SetVisible(bool visible) override { Widget()->setVisible(visible); }
+    void SetVisible(bool visible) override
+    {
+        // Where the focus goes from a hidden control is the form's to say,
+        // once the event is handled. Qt would send it on at once to the
+        // next in the chain, and a screen reader would follow the detour.
+        if (!visible && Widget()->hasFocus())
+            Widget()->clearFocus();
+        Widget()->setVisible(visible);
+    }
     void SetEnabled(bool enabled) override { Widget()->setEnabled(enabled); }
     void SetFont(const TFont& font) override
     {
@@ -61,6 +80,7 @@ public:
     // The window's focus, whether or not the window is active yet.
     bool Focused() const override { return Widget()->window()->focusWidget() == Widget(); }
     void SetFocus() override { Widget()->setFocus(Qt::OtherFocusReason); }
+    void Announce(const AnsiString& text) override { AnnounceWith(*Widget(), ToQString(text)); }
 
 protected:
     virtual void FontChanged() {}

@@ -27,6 +27,20 @@ var LibraryTalvexDom = {
       return TalvexDom.elements.length - 1;
     },
 
+    // Where what a screen reader is told at once goes; out of sight.
+    liveRegion: function() {
+      var live = document.getElementById('announcement');
+      if (!live) {
+        live = document.createElement('div');
+        live.id = 'announcement';
+        live.className = 'announcement';
+        live.setAttribute('role', 'status');
+        live.setAttribute('aria-live', 'polite');
+        document.body.appendChild(live);
+      }
+      return live;
+    },
+
     idOf: function(element) {
       return element && element.dataset && element.dataset.peer ? +element.dataset.peer : 0;
     },
@@ -287,7 +301,6 @@ var LibraryTalvexDom = {
     if (kind === 0) {
       element = document.createElement('span');
       element.className = 'label';
-      element.setAttribute('aria-live', 'polite');
     } else if (kind === 1) {
       element = document.createElement('input');
       element.type = 'text';
@@ -347,7 +360,16 @@ var LibraryTalvexDom = {
   talvex_dom_visible__deps: ['$TalvexDom'],
   talvex_dom_visible: function(id, visible) {
     var element = TalvexDom.elements[id];
-    (element.talvexForm ? element.talvexForm.stage : element).hidden = !visible;
+    var shown = element.talvexForm ? element.talvexForm.stage : element;
+    // The focused control goes once the program's handler has sent the
+    // focus on: hidden at once, it would drop the focus on the page, and a
+    // screen reader would stay there reading the page, taking digits typed
+    // for its own commands.
+    if (!visible && element === document.activeElement && !TalvexDom.restore) {
+      queueMicrotask(function() { shown.hidden = true; });
+      return;
+    }
+    shown.hidden = !visible;
     if (element.talvexForm) TalvexDom.fit();
   },
 
@@ -416,6 +438,35 @@ var LibraryTalvexDom = {
     var element = TalvexDom.elements[id];
     if (TalvexDom.restore) TalvexDom.restore = {element: element, start: null};
     else element.focus();
+  },
+
+  // Said once with the control: as the focus comes to it, as its
+  // description; where it has the focus, or cannot take it, at once.
+  talvex_dom_announce__deps: ['$TalvexDom'],
+  talvex_dom_announce: function(id, text) {
+    var element = TalvexDom.elements[id];
+    text = UTF8ToString(text);
+    var focusable = element.tagName === 'INPUT' || element.tagName === 'BUTTON';
+    var focused = TalvexDom.restore ? TalvexDom.restore.element === element : document.activeElement === element;
+    if (!focusable || focused) {
+      var live = TalvexDom.liveRegion();
+      live.textContent = '';
+      setTimeout(function() { live.textContent = text; }, 50);
+      return;
+    }
+    var note = document.getElementById('note-' + id);
+    if (!note) {
+      note = document.createElement('span');
+      note.id = 'note-' + id;
+      note.hidden = true;
+      element.parentNode.appendChild(note);
+    }
+    note.textContent = text;
+    element.setAttribute('aria-describedby', note.id);
+    element.addEventListener('blur', function() {
+      element.removeAttribute('aria-describedby');
+      note.textContent = '';
+    }, {once: true});
   },
 
   talvex_dom_name_by__deps: ['$TalvexDom'],
