@@ -63,39 +63,36 @@ class Tree:
         return [app for app in desktop if app is not None and app.name in wanted]
 
     def fields(self):
+        """The four answer fields, top to bottom; none while they are not
+        all there yet."""
         for app in self._applications():
-            found = self._fields_of(app)
-            if len(found) == 4:
-                return found
+            for found in self._pages(app):
+                if len(found) == 4:
+                    extent = lambda node: node.queryComponent().getExtents(self.pyatspi.DESKTOP_COORDS).y
+                    return sorted(found, key=extent)
         return []
 
-    def _fields_of(self, app):
-        found = []
+    def _pages(self, app):
+        """The fields of each page (in a browser, not the address bar's nor
+        another tab's), or of the program's window."""
+        pages = {}
 
-        # In a browser only the page's fields, not the address bar's.
-        in_page = self.engine == "qt"
-
-        def walk(node, depth, in_page):
+        def walk(node, depth, page):
             if node is None or depth > 60:
                 return
             try:
                 role = node.getRole()
             except Exception:
                 return
-            in_page = in_page or role == self.pyatspi.ROLE_DOCUMENT_WEB
-            if in_page and role in (self.pyatspi.ROLE_ENTRY, self.pyatspi.ROLE_TEXT):
-                found.append(node)
+            if role == self.pyatspi.ROLE_DOCUMENT_WEB:
+                page = node
+            if page is not None and role in (self.pyatspi.ROLE_ENTRY, self.pyatspi.ROLE_TEXT):
+                pages.setdefault(page, []).append(node)
                 return
             for child in node:
-                walk(child, depth + 1, in_page)
-        walk(app, 0, in_page)
-        # Top to bottom, as the rows stand.
-        placed = []
-        for node in found:
-            y = node.queryComponent().getExtents(self.pyatspi.DESKTOP_COORDS).y
-            placed.append((y, node))
-        placed.sort(key=lambda pair: pair[0])
-        return [node for _, node in placed]
+                walk(child, depth + 1, page)
+        walk(app, 0, app if self.engine == "qt" else None)
+        return list(pages.values())
 
     def values(self):
         values = []
@@ -121,6 +118,7 @@ def start_target(session, engine, target):
         profile = os.path.join(session.folder, "chromium-profile")
         session.spawn("program", ["chromium", "--force-renderer-accessibility", "--no-first-run",
                                   "--no-default-browser-check", "--disable-gpu", "--no-sandbox",
+                                  "--disable-features=Translate", "--lang=ru",
                                   "--user-data-dir=" + profile, "--window-size=900,700",
                                   "file://" + os.path.abspath(target)])
     elif engine == "firefox":
@@ -130,7 +128,8 @@ def start_target(session, engine, target):
             for pref in ('"browser.shell.checkDefaultBrowser", false', '"datareporting.policy.dataSubmissionEnabled", false',
                          '"browser.aboutwelcome.enabled", false', '"startup.homepage_welcome_url", "about:blank"',
                          '"browser.startup.homepage_override.mstone", "ignore"', '"toolkit.telemetry.reportingpolicy.firstRun", false',
-                         '"browser.tabs.warnOnClose", false', '"app.update.disabledForTesting", true'):
+                         '"browser.tabs.warnOnClose", false', '"app.update.disabledForTesting", true',
+                         '"browser.startup.page", 0', '"browser.newtabpage.enabled", false'):
                 f.write(f"user_pref({pref});\n")
         session.spawn("program", ["firefox-esr", "--no-remote", "--profile", profile, "--new-instance",
                                   "file://" + os.path.abspath(target)])
@@ -314,9 +313,18 @@ def judge(t, expected):
                       f"{'' if HINT in heard('question 1')[0][1] else 'not '}with the first question")
 
     # 8. Nothing a pupil must learn to ignore.
-    for noise in ("не выделен", "точка", "заголовок", "уровень", "ссылка", "режим"):
+    # (Orca's own "focus mode" and "browse mode" as the focus moves between
+    # a page's fields and buttons are what it says on every page.)
+    for noise in ("не выделен", "заголовок", "уровень", "ссылка"):
         if noise in low:
             faults.append(f"«{noise}» is said")
+    # A full stop typed is echoed as the key it is; the pupil must also hear
+    # that the field took a comma.
+    for name, kind, said in steps:
+        if kind == "type" and "." in name:
+            heard_text = " ".join(said)
+            if "точка" in heard_text and "запятая" not in heard_text[heard_text.index("точка"):]:
+                faults.append(f"after «{name}» «точка» is said, not that the field took «запятая»")
     for name, kind, said in steps:
         if kind == "type":
             continue

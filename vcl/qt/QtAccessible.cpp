@@ -154,12 +154,49 @@ private:
     QLineEdit* field() const { return static_cast<QLineEdit*>(object()); }
 };
 
+// Where what is said at once goes: a notification that shows with the
+// text as its name. Qt 6.4 has no announcement to send, and readers say
+// neither a new description nor a new name that comes from Qt (its event
+// carries the object, not the text). It draws nothing.
+class Notice : public QWidget {
+public:
+    explicit Notice(QWidget* window) : QWidget(window)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFocusPolicy(Qt::NoFocus);
+        setGeometry(0, 0, 0, 0);
+    }
+
+    static void Say(QWidget& window, const QString& text)
+    {
+        Notice* notice = nullptr;
+        const QObjectList& children = window.children();
+        for (QObject* child : children)
+            notice = notice ? notice : dynamic_cast<Notice*>(child);
+        if (!notice)
+            notice = new Notice(&window);
+        notice->hide();
+        notice->setAccessibleName(text);
+        notice->show();
+    }
+};
+
+QAccessibleInterface* accessibleFor(const QString&, QObject* object)
+{
+    if (auto* notice = dynamic_cast<Notice*>(object))
+        return new QAccessibleWidget(notice, QAccessible::Notification);
+    return nullptr;
+}
+
 } // namespace
 
 void AnnounceWith(QWidget& widget, const QString& text)
 {
-    // Said with the widget's name as the focus comes to it; where it has it
-    // already, a reader says a new description at once.
+    if (widget.hasFocus()) {
+        Notice::Say(*widget.window(), text);
+        return;
+    }
+    // Said with the widget's name as the focus comes to it.
     const QObjectList& children = widget.children();
     if (std::none_of(children.begin(), children.end(),
                      [](QObject* child) { return dynamic_cast<Announcement*>(child); }))
@@ -169,6 +206,7 @@ void AnnounceWith(QWidget& widget, const QString& text)
 
 void StartAccessibility()
 {
+    QAccessible::installFactory(accessibleFor);
     QAccessible::installUpdateHandler(reportUpdate);
 }
 

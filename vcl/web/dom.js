@@ -41,6 +41,13 @@ var LibraryTalvexDom = {
       return live;
     },
 
+    announce: function(text) {
+      var live = TalvexDom.liveRegion();
+      live.textContent = '';
+      // A change, even to the same words, once the focus has been told.
+      setTimeout(function() { live.textContent = text; }, 100);
+    },
+
     idOf: function(element) {
       return element && element.dataset && element.dataset.peer ? +element.dataset.peer : 0;
     },
@@ -129,7 +136,7 @@ var LibraryTalvexDom = {
     // Tab and Shift+Tab go round the form's Tab stops and never leave it.
     tab: function(form, event) {
       var stops = form.chain.map(function(id) { return TalvexDom.elements[id]; }).filter(function(element) {
-        return element && !element.hidden && !element.disabled;
+        return element && !element.hidden && !element.talvexHiding && !element.disabled;
       });
       if (!stops.length) return;
       var at = stops.indexOf(document.activeElement);
@@ -199,7 +206,9 @@ var LibraryTalvexDom = {
       };
       var dialog = document.createElement('dialog');
       dialog.className = 'box' + (box.error ? ' error' : '');
-      dialog.setAttribute('role', 'alertdialog');
+      // A dialog, not an alert dialog: screen readers say an alert once as
+      // the alert and again with the focus on its button.
+      dialog.setAttribute('role', 'dialog');
       dialog.setAttribute('aria-labelledby', 'box-title');
       dialog.setAttribute('aria-describedby', 'box-text');
       var caption = document.createElement('div');
@@ -243,6 +252,8 @@ var LibraryTalvexDom = {
       dialog.addEventListener('mousedown', function(event) {
         if (event.target !== ok) event.preventDefault();
       });
+      // Said once: not again as the page behind comes back.
+      TalvexDom.liveRegion().textContent = '';
       document.body.appendChild(dialog);
       TalvexDom.openBox = dialog;
       dialog.showModal();
@@ -255,8 +266,13 @@ var LibraryTalvexDom = {
       var dialog = TalvexDom.openBox;
       if (!dialog) return;
       TalvexDom.openBox = null;
+      // The page behind is live again at once; the box itself goes a moment
+      // after the focus has left it. Gone from the page's tree before the
+      // browser has told a screen reader where the focus went, it would
+      // leave the reader to follow the focus silently.
       dialog.close();
-      dialog.remove();
+      dialog.show();
+      setTimeout(function() { dialog.remove(); }, 50);
       _talvex_box_closed();
       var restore = TalvexDom.restore;
       TalvexDom.restore = null;
@@ -361,14 +377,20 @@ var LibraryTalvexDom = {
   talvex_dom_visible: function(id, visible) {
     var element = TalvexDom.elements[id];
     var shown = element.talvexForm ? element.talvexForm.stage : element;
-    // The focused control goes once the program's handler has sent the
-    // focus on: hidden at once, it would drop the focus on the page, and a
-    // screen reader would stay there reading the page, taking digits typed
-    // for its own commands.
+    // The focused control goes a moment after the program's handler has
+    // sent the focus on. Hidden at once, it would leave the page's tree
+    // before the browser tells a screen reader where the focus went: the
+    // reader would follow it silently and stay reading the page, taking
+    // the digits typed next for its own commands.
     if (!visible && element === document.activeElement && !TalvexDom.restore) {
-      queueMicrotask(function() { shown.hidden = true; });
+      element.talvexHiding = setTimeout(function() {
+        element.talvexHiding = 0;
+        shown.hidden = true;
+      }, 50);
       return;
     }
+    clearTimeout(element.talvexHiding);
+    element.talvexHiding = 0;
     shown.hidden = !visible;
     if (element.talvexForm) TalvexDom.fit();
   },
@@ -440,33 +462,12 @@ var LibraryTalvexDom = {
     else element.focus();
   },
 
-  // Said once with the control: as the focus comes to it, as its
-  // description; where it has the focus, or cannot take it, at once.
+  // Said once, politely: after what a screen reader says of the control
+  // the focus goes to. (As that control's description it would be said
+  // twice, the browsers reporting the new description after the focus.)
   talvex_dom_announce__deps: ['$TalvexDom'],
   talvex_dom_announce: function(id, text) {
-    var element = TalvexDom.elements[id];
-    text = UTF8ToString(text);
-    var focusable = element.tagName === 'INPUT' || element.tagName === 'BUTTON';
-    var focused = TalvexDom.restore ? TalvexDom.restore.element === element : document.activeElement === element;
-    if (!focusable || focused) {
-      var live = TalvexDom.liveRegion();
-      live.textContent = '';
-      setTimeout(function() { live.textContent = text; }, 50);
-      return;
-    }
-    var note = document.getElementById('note-' + id);
-    if (!note) {
-      note = document.createElement('span');
-      note.id = 'note-' + id;
-      note.hidden = true;
-      element.parentNode.appendChild(note);
-    }
-    note.textContent = text;
-    element.setAttribute('aria-describedby', note.id);
-    element.addEventListener('blur', function() {
-      element.removeAttribute('aria-describedby');
-      note.textContent = '';
-    }, {once: true});
+    TalvexDom.announce(UTF8ToString(text));
   },
 
   talvex_dom_name_by__deps: ['$TalvexDom'],
@@ -495,6 +496,8 @@ var LibraryTalvexDom = {
     form.stage.hidden = false;
     TalvexDom.fit();
     if (!form.frame.contains(document.activeElement)) TalvexDom.tab(form, {shiftKey: false});
+    // A desktop's screen reader says a window's title as it opens.
+    TalvexDom.announce(form.caption.textContent);
   },
 
   talvex_dom_language: function(code) {

@@ -41,7 +41,8 @@ var LibraryTalvexDriver = {
         break;
     case 'visible': {
         const stage = element.closest('.stage');
-        answer = !stage.hidden && (element.talvexForm || !element.hidden) ? '1' : '';
+        // A focused control that is going counts as gone.
+        answer = !stage.hidden && (element.talvexForm || (!element.hidden && !element.talvexHiding)) ? '1' : '';
         break;
     }
     case 'enabled':
