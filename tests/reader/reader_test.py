@@ -235,7 +235,7 @@ def take_test(t, tree):
     return expected
 
 
-def judge(t, expected):
+def judge(t, expected, engine):
     """What went wrong, in the pupil's terms; empty when nothing did."""
     faults = []
     steps = t.steps
@@ -315,9 +315,21 @@ def judge(t, expected):
     # 8. Nothing a pupil must learn to ignore.
     # (Orca's own "focus mode" and "browse mode" as the focus moves between
     # a page's fields and buttons are what it says on every page.)
-    for noise in ("не выделен", "заголовок", "уровень", "ссылка"):
+    for noise in ("заголовок", "уровень", "ссылка"):
         if noise in low:
             faults.append(f"«{noise}» is said")
+    for name, kind, said in steps:
+        text = " ".join(said)
+        # Typing over a selection ends it, which the pupil is told.
+        if kind == "type" or "не выделен" not in text:
+            continue
+        # Orca follows a page's selection from field to field in Firefox:
+        # the select-all that Tab gives a filled field (as on the desktop)
+        # ends the one of the field left, which it reports after the new
+        # field. Nothing the page can send changes that.
+        if engine == "firefox" and kind == "move" and re.search(r"выделен\. .*Текст не выделен", text):
+            continue
+        faults.append(f"after «{name}» «не выделен» is said: {text!r}")
     # A full stop typed is echoed as the key it is; the pupil must also hear
     # that the field took a comma.
     for name, kind, said in steps:
@@ -346,7 +358,7 @@ def main():
         transcript = Transcript(session)
         start_target(session, engine, target)
         expected = take_test(transcript, Tree(engine))
-        faults = judge(transcript, expected)
+        faults = judge(transcript, expected, engine)
     except (AssertionError, RuntimeError) as failure:
         faults = [f"the test could not go on: {failure}"]
     finally:

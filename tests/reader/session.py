@@ -38,6 +38,7 @@ def russian_locale(cache):
 
 class Session:
     def __init__(self, folder, locale_cache):
+        folder = os.path.abspath(folder)
         shutil.rmtree(folder, ignore_errors=True)
         os.makedirs(folder)
         self.folder = folder

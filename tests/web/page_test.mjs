@@ -226,7 +226,7 @@ describe('message boxes', () => {
       } else {
         await page.keyboard.press(key);
       }
-      assert.equal(await page.$('dialog:modal'), null, `${key} left the box open`);
+      assert.equal(await page.$('.stage[inert]'), null, `${key} left the box open`);
       // The focus is back where it was, at once.
       assert.equal(await page.evaluate(() => document.activeElement.textContent), 'Проверить');
       await page.waitForFunction(() => !document.querySelector('dialog'));
@@ -271,7 +271,7 @@ describe('screen readers', () => {
     nodes = await tree();
     const alert = nodes.find((node) => node.role?.value === 'dialog');
     assert.equal(alert?.name?.value, 'Тальвекс');
-    assert.equal(alert?.description?.value, 'Заполни все поля');
+    assert.ok(named(nodes, 'button').includes('Заполни все поля OK'), named(nodes, 'button').join('|'));
     await page.keyboard.press('Enter');
     await page.close();
 

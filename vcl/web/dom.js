@@ -17,6 +17,10 @@ var LibraryTalvexDom = {
     start: function() {
       if (typeof document === 'undefined') return;
       addEventListener('resize', TalvexDom.fit);
+      // A press behind a box leaves the focus on the box, modal yet or not.
+      addEventListener('mousedown', function(event) {
+        if (TalvexDom.openBox && !TalvexDom.openBox.contains(event.target)) event.preventDefault();
+      }, true);
       if (window.visualViewport) visualViewport.addEventListener('resize', TalvexDom.fit);
     },
 
@@ -39,6 +43,10 @@ var LibraryTalvexDom = {
         document.body.appendChild(live);
       }
       return live;
+    },
+
+    behindBox: function(inert) {
+      TalvexDom.forms.forEach(function(form) { form.stage.inert = inert; });
     },
 
     announce: function(text) {
@@ -143,8 +151,10 @@ var LibraryTalvexDom = {
       var next = at < 0 ? (event.shiftKey ? stops.length - 1 : 0)
                         : (at + (event.shiftKey ? stops.length - 1 : 1)) % stops.length;
       var element = stops[next];
-      element.focus();
+      // Selected before the focus comes: a screen reader says the selection
+      // with the field, and hears of no change after.
       if (element.select) element.select();
+      element.focus();
     },
 
     keydown: function(form, event) {
@@ -210,7 +220,6 @@ var LibraryTalvexDom = {
       // the alert and again with the focus on its button.
       dialog.setAttribute('role', 'dialog');
       dialog.setAttribute('aria-labelledby', 'box-title');
-      dialog.setAttribute('aria-describedby', 'box-text');
       var caption = document.createElement('div');
       caption.className = 'caption';
       caption.id = 'box-title';
@@ -233,6 +242,11 @@ var LibraryTalvexDom = {
       var ok = document.createElement('button');
       ok.type = 'button';
       ok.textContent = 'OK';
+      // The text goes with OK, which is where the focus is: not every
+      // browser has a screen reader say the box's own description. Said
+      // there, it is not said again as the box's other text.
+      ok.setAttribute('aria-label', box.text + ' OK');
+      text.setAttribute('aria-hidden', 'true');
       buttons.appendChild(ok);
       dialog.append(caption, body, buttons);
       ok.addEventListener('click', TalvexDom.closeBox);
@@ -244,10 +258,6 @@ var LibraryTalvexDom = {
           event.preventDefault(); // OK is its only control
         }
       });
-      dialog.addEventListener('cancel', function(event) {
-        event.preventDefault();
-        TalvexDom.closeBox();
-      });
       // A press beside the box leaves the focus on OK.
       dialog.addEventListener('mousedown', function(event) {
         if (event.target !== ok) event.preventDefault();
@@ -256,8 +266,17 @@ var LibraryTalvexDom = {
       TalvexDom.liveRegion().textContent = '';
       document.body.appendChild(dialog);
       TalvexDom.openBox = dialog;
-      dialog.showModal();
+      // Modal by the page behind going inert a moment after the focus is on
+      // OK (a modal dialog makes it inert at once): the page would leave the
+      // browser's tree before the browser has told a screen reader where
+      // the focus went, and the reader would follow it there silently.
+      // Until then the layer keeps every button behind from clicking, and a
+      // press there leaves the focus where it is.
+      dialog.show();
       ok.focus();
+      setTimeout(function() {
+        if (TalvexDom.openBox === dialog) TalvexDom.behindBox(true);
+      }, 50);
     },
 
     // At once, not a task later: keys already on their way find the focus,
@@ -267,11 +286,8 @@ var LibraryTalvexDom = {
       if (!dialog) return;
       TalvexDom.openBox = null;
       // The page behind is live again at once; the box itself goes a moment
-      // after the focus has left it. Gone from the page's tree before the
-      // browser has told a screen reader where the focus went, it would
-      // leave the reader to follow the focus silently.
-      dialog.close();
-      dialog.show();
+      // after the focus has left it, for the same reason.
+      TalvexDom.behindBox(false);
       setTimeout(function() { dialog.remove(); }, 50);
       _talvex_box_closed();
       var restore = TalvexDom.restore;
