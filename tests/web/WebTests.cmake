@@ -22,13 +22,14 @@ target_link_libraries(window_tests PRIVATE talvex_window GTest::gtest talvex_com
 # room for gtest's stack.
 target_link_options(window_tests PRIVATE ${TALVEX_WEB_LINK_OPTIONS} -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=262144
     -sASYNCIFY_IMPORTS=[talvex_driver_request,talvex_driver_settle]
-    "-sINCOMING_MODULE_JS_API=[instantiateWasm,arguments]" "SHELL:--pre-js ${web_driver_dir}/arguments.js"
+    "-sINCOMING_MODULE_JS_API=[instantiateWasm,arguments]" "SHELL:--pre-js ${web_driver_dir}/arguments.js" "SHELL:--pre-js ${web_driver_dir}/outside.js"
     "SHELL:--js-library ${web_driver_dir}/driver.js")
-set_property(TARGET window_tests APPEND PROPERTY LINK_DEPENDS ${web_driver_dir}/driver.js ${web_driver_dir}/arguments.js)
+set_property(TARGET window_tests APPEND PROPERTY LINK_DEPENDS ${web_driver_dir}/driver.js ${web_driver_dir}/arguments.js
+    ${web_driver_dir}/outside.js)
 talvex_web_page(TARGET window_tests OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/window_tests.html ${TALVEX_WEB_PAGE})
 
 set(node_env "TALVEX_NODE_DIR=${node_dir}")
-foreach(engine chromium firefox)
+foreach(engine chromium firefox webkit)
     add_test(NAME web_scenarios_in_${engine}
              COMMAND node ${web_driver_dir}/run_scenarios.mjs ${CMAKE_CURRENT_BINARY_DIR}/window_tests.html ${engine})
     set_tests_properties(web_scenarios_in_${engine} PROPERTIES TIMEOUT 600 ENVIRONMENT "${node_env}")
