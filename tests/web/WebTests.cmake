@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The browser's tests: the pupil's scenarios compiled into a page of their
-# own and driven by real input in headless Chromium (and Firefox, where it
-# can be driven), and the cases only a page has, against the page itself.
+# own and driven by real input in headless Chromium, Firefox and WebKit,
+# and the cases only a page has, against the page itself.
 
 set(web_driver_dir ${CMAKE_CURRENT_SOURCE_DIR}/driver/web)
 set(node_dir ${CMAKE_BINARY_DIR}/node)
@@ -36,7 +36,8 @@ foreach(engine chromium firefox webkit)
 endforeach()
 
 add_test(NAME web_page COMMAND node --test ${CMAKE_CURRENT_SOURCE_DIR}/web/page_test.mjs)
-set_tests_properties(web_page PROPERTIES TIMEOUT 300
+add_test(NAME web_page_in_webkit COMMAND node --test ${CMAKE_CURRENT_SOURCE_DIR}/web/page_webkit_test.mjs)
+set_tests_properties(web_page web_page_in_webkit PROPERTIES TIMEOUT 300
                      ENVIRONMENT "${node_env};TALVEX_PAGE=${PROJECT_BINARY_DIR}/talvex.html")
 
 # Two builds from scratch, in two trees, must give the same bytes.
