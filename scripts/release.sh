@@ -54,9 +54,11 @@ if [ -x scripts/web.sh ]; then
 fi
 
 echo "-- source"
-# git's tar carries the commit's time on every member; gzip without a name
-# or a time of its own.
-git archive --format=tar --prefix="talvex-$version/" HEAD | gzip -9n >"$out/talvex-$version.tar.gz"
+# git's tar carries the commit's time on every member and writes it into
+# packaging/source-date, which the packages built from the tarball take;
+# the members' modes are set here rather than by whoever's git settings;
+# gzip without a name or a time of its own.
+git -c tar.umask=0022 archive --format=tar --prefix="talvex-$version/" HEAD | gzip -9n >"$out/talvex-$version.tar.gz"
 
 (cd "$out" && LC_ALL=C ls | grep -vx SHA256SUMS | xargs sha256sum >SHA256SUMS)
 echo "the release set, in $out:"

@@ -49,6 +49,12 @@ string(REPLACE "\n" "\r\n" licence "${licence}")
 file(WRITE ${stage}/Talvex/COPYING.txt "${licence}")
 configure_file(${README} ${stage}/Talvex/README.txt @ONLY NEWLINE_STYLE CRLF)
 set(documents Talvex/README.txt Talvex/COPYING.txt)
+# The .zip keeps each file's mode, which would otherwise follow the umask
+# and the mode the template had where it was unpacked.
+file(CHMOD ${stage}/Talvex/talvex.exe
+     PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+list(TRANSFORM documents PREPEND ${stage}/ OUTPUT_VARIABLE document_files)
+file(CHMOD ${document_files} PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 
 set(contents_hash)
 foreach(file Talvex/talvex.exe ${documents})
