@@ -28,12 +28,26 @@ chmod -R g+w "$src"
 umask 002
 unset SOURCE_DATE_EPOCH
 
+# The three builds share nothing but the machine: side by side they take
+# about as long as the longest alone (the Windows one, which builds its
+# tests too: about 45 s on the development machine, 70 s one after another).
 cd "$src"
+steps=() pids=()
 for step in package windows web; do
     [ -x "scripts/$step.sh" ] || continue
     echo "-- scripts/$step.sh (log: $work/$step.log)"
-    "scripts/$step.sh" >"$work/$step.log" 2>&1 || { tail -n 30 "$work/$step.log" >&2; echo "FAIL: scripts/$step.sh" >&2; exit 1; }
+    ( start=$SECONDS; "scripts/$step.sh" >"$work/$step.log" 2>&1
+      status=$?; echo "scripts/$step.sh: $((SECONDS - start)) s" >>"$work/$step.log"; exit $status ) &
+    steps+=("$step") pids+=($!)
 done
+failed=0
+for i in "${!steps[@]}"; do
+    wait "${pids[$i]}" && { tail -n 1 "$work/${steps[$i]}.log"; continue; }
+    tail -n 30 "$work/${steps[$i]}.log" >&2
+    echo "FAIL: scripts/${steps[$i]}.sh" >&2
+    failed=1
+done
+[ $failed -eq 0 ] || exit 1
 
 # Each file of the set but the tarball and the sums is a package the
 # scripts leave in build/ under the same name.
