@@ -17,13 +17,14 @@ uncommitted=false
 [ "${1:-}" = --uncommitted ] && { uncommitted=true; shift; }
 out=$(realpath -m "${1:-build/release-set}")
 
+# Before any package is installed for it.
+[ -e .git ] || { echo "$0: the release set is built from a git checkout (the source tarball comes from git); in a tree unpacked from the tarball, scripts/package.sh, scripts/windows.sh and scripts/web.sh build its packages" >&2; exit 1; }
 . scripts/setup.sh
 need_packages "to build" "${build_packages[@]}"
 need_packages "to package" dpkg-dev file git
 need_packages "to build for Windows" "${windows_packages[@]}"
 install_needed
 
-[ -e .git ] || { echo "$0: the release set is built from a git checkout (the source tarball comes from git)" >&2; exit 1; }
 if ! $uncommitted && [ -n "$(git status --porcelain --untracked-files=no)" ]; then
     echo "$0: the work tree has changes that are not committed; the source tarball would not be the programs' source. Commit them first (or pass --uncommitted for a trial set)." >&2
     exit 1
