@@ -57,10 +57,15 @@ list(TRANSFORM documents PREPEND ${stage}/ OUTPUT_VARIABLE document_files)
 file(CHMOD ${document_files} PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 
 set(contents_hash)
+set(contents_size 0)
 foreach(file Talvex/talvex.exe ${documents})
     file(SHA256 ${stage}/${file} hash)
     string(APPEND contents_hash ${hash})
+    file(SIZE ${stage}/${file} size)
+    math(EXPR contents_size "${contents_size} + ${size}")
 endforeach()
+# What Add/Remove Programs shows, in KB, rounded up.
+math(EXPR contents_kb "(${contents_size} + 1023) / 1024")
 string(UUID package_code NAMESPACE ${namespace} NAME "package ${ARCH} ${VERSION} ${contents_hash}" TYPE SHA1 UPPER)
 
 file(COPY_FILE ${ICON} ${stage}/talvex.ico)
@@ -86,7 +91,7 @@ execute_process(
     WORKING_DIRECTORY ${stage}
     COMMAND ${CMAKE_COMMAND} -E env TZ=UTC ${stopped_clock}
             wixl --arch ${ARCH} -o ${MSI}
-            -D Arch=${ARCH} -D Version=${VERSION} -D Program=Talvex/talvex.exe -D Icon=talvex.ico
+            -D Arch=${ARCH} -D Version=${VERSION} -D Program=Talvex/talvex.exe -D Icon=talvex.ico -D Size=${contents_kb}
             -D ProductCode=${product_code} -D UpgradeCode=${upgrade_code}
             -D ProgramComponent=${program_component} -D DocumentsComponent=${documents_component}
             -D ShortcutComponent=${shortcut_component}
