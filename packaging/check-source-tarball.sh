@@ -50,12 +50,14 @@ done
 [ $failed -eq 0 ] || exit 1
 
 # Each file of the set but the tarball and the sums is a package the
-# scripts leave in build/ under the same name.
+# scripts leave in build/ under the same name, or a guide at the top of the
+# source.
 status=0
 for released in "$set_dir"/*; do
     name=${released##*/}
     [ "$released" = "$tarball" ] || [ "$name" = SHA256SUMS ] && continue
     rebuilt=$(find build -name "$name" -type f -not -path '*/stage-*' -not -path '*/upgrade-test/*' | head -n 1)
+    [ -n "$rebuilt" ] || [ ! -f "$name" ] || rebuilt=$name
     if [ -z "$rebuilt" ]; then
         echo "FAIL: $name is not built from the tarball"
         status=1

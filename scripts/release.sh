@@ -2,9 +2,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the release set into one folder: the Debian package, the MSI and
 # the portable .zip of each Windows architecture, the web page (where
-# scripts/web.sh is there to build it), the source of the same commit as
-# talvex-VERSION.tar.gz, and SHA256SUMS. The same commit gives the same
-# bytes.
+# scripts/web.sh is there to build it), the guides (README.ru.md,
+# README.md), the source of the same commit as talvex-VERSION.tar.gz, and
+# SHA256SUMS. The same commit gives the same bytes.
 #
 #   scripts/release.sh [--uncommitted] [OUT]      (OUT: build/release-set)
 #
@@ -53,6 +53,9 @@ if [ -x scripts/web.sh ]; then
     scripts/web.sh
     cp build/web/talvex.html "$out/"
 fi
+
+# The guides for the teacher and the administrator who take the set.
+cp README.ru.md README.md "$out/"
 
 echo "-- source"
 # git's tar carries the commit's time on every member and writes it into
