@@ -20,10 +20,11 @@ windows_packages=(g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix wine64 win
                   fonts-liberation2 msitools wixl faketime zip unzip icoutils librsvg2-bin xvfb xauth locales)
 
 # What the browser page needs to be built, and its tests (headless Chromium
-# and Firefox, driven from node). node and npm count as there when they
+# and Firefox, driven from node; WebKit's MiniBrowser through its WebDriver,
+# on a virtual display). node and npm count as there when they
 # are on the search path, whichever package brought them.
 web_packages=(cmake make emscripten fonts-liberation2 fonttools python3-brotli terser)
-web_test_packages=(libgtest-dev chromium firefox-esr)
+web_test_packages=(libgtest-dev chromium firefox-esr webkit2gtk-driver libwebkit2gtk-4.1-0 xvfb)
 command -v node >/dev/null || web_test_packages+=(nodejs)
 command -v npm >/dev/null || web_test_packages+=(npm)
 
