@@ -53,7 +53,7 @@ set_tests_properties(web_page web_page_in_webkit PROPERTIES TIMEOUT 300
 # platform's run time in each engine.
 set(scorm_package ${PROJECT_BINARY_DIR}/talvex-${PROJECT_VERSION}-scorm12.zip)
 add_test(NAME scorm_manifest COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/web/check-scorm-manifest.sh ${scorm_package})
-foreach(engine chromium firefox)
+foreach(engine chromium firefox webkit)
     add_test(NAME scorm_package_in_${engine}
              COMMAND node ${CMAKE_CURRENT_SOURCE_DIR}/web/scorm_test.mjs ${scorm_package} ${engine})
     set_tests_properties(scorm_package_in_${engine} PROPERTIES TIMEOUT 300

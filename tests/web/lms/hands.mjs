@@ -2,9 +2,10 @@
 // The few things the platform test does to a browser: open a tab at an
 // address, run a function in its top page, click at a point of it, type
 // and press keys, and take the window it opens. Behind them, puppeteer
-// drives Chromium and Firefox; another engine's driver can stand in.
+// drives Chromium and Firefox, and WebDriver classic WebKit's MiniBrowser.
 
 import { launch } from '../../driver/web/browser.mjs';
+import { launchWebKit } from '../../driver/web/webkit.mjs';
 
 class PuppeteerTab {
   constructor(page) {
@@ -33,7 +34,64 @@ class PuppeteerTab {
   close() { return this.page.close(); }
 }
 
+// WebDriver drives one window at a time: a tab makes its window the
+// driver's before each step. It hears neither the page's requests nor its
+// errors; the test's server sees the requests all the same.
+class WebKitTab {
+  constructor(browser, handle, session) {
+    this.browser = browser;
+    this.handle = handle;
+    this.session = session;
+    this.requests = [];
+    this.problems = [];
+  }
+
+  async focus() {
+    if (this.session.current !== this.handle) {
+      await this.browser.send('POST', '/window', { handle: this.handle });
+      this.session.current = this.handle;
+    }
+  }
+
+  async goto(url) { await this.focus(); await this.browser.navigate(url); }
+  async evaluate(fn, ...args) { await this.focus(); return this.browser.evaluate(fn, ...args); }
+  async click(x, y) { await this.focus(); await this.browser.clickAt(x, y); }
+  async type(text) { await this.focus(); await this.browser.type(text); }
+  async press(key) { await this.focus(); await this.browser.press(key); }
+
+  async popup(action) {
+    await this.focus();
+    const before = await this.browser.send('GET', '/window/handles');
+    await action();
+    for (const end = Date.now() + 20000; Date.now() < end; await new Promise((resolve) => setTimeout(resolve, 50))) {
+      const opened = (await this.browser.send('GET', '/window/handles')).find((handle) => !before.includes(handle));
+      if (opened)
+        return new WebKitTab(this.browser, opened, this.session);
+    }
+    throw new Error('no window opened');
+  }
+
+  // The one window stays, with nothing in it.
+  async close() {
+    if (this.handle === this.session.main)
+      await this.goto('about:blank');
+  }
+}
+
 export async function startBrowser(engine) {
+  if (engine === 'webkit') {
+    const browser = await launchWebKit({ width: 1024, height: 720 });
+    const main = await browser.send('GET', '/window');
+    const session = { main, current: main };
+    return {
+      async open(url) {
+        const tab = new WebKitTab(browser, main, session);
+        await tab.goto(url);
+        return tab;
+      },
+      close: () => browser.close(),
+    };
+  }
   const browser = await launch(engine);
   return {
     async open(url) {
