@@ -114,6 +114,13 @@ const shown = (tab) => until('the program', () => screen(tab));
 const calls = (tab) => tab.evaluate(() => window.calls.filter((call) => call.name !== 'LMSGetLastError'));
 const allCalls = (tab) => tab.evaluate(() => window.calls);
 
+// The pupil leaves: the platform shows something else in the package's
+// frame, or its window closes. The package finishes its session then.
+async function leave(tab, how = () => tab.evaluate(() => window.leave())) {
+  await how();
+  await until('LMSFinish', async () => (await calls(tab)).some((call) => call.name === 'LMSFinish'));
+}
+
 async function press(tab, caption) {
   const now = await shown(tab);
   assert.ok(now.buttons[caption], `no ${caption} button: ${Object.keys(now.buttons)}`);
@@ -236,8 +243,7 @@ describe(`the SCORM 1.2 package in ${engine}`, () => {
     assert.ok(made.every((call) => call.error === '0'), JSON.stringify(made.filter((call) => call.error !== '0')));
     assert.equal(made.filter((call) => call.name === 'LMSFinish').length, 0, 'finished at the grade');
 
-    await tab.evaluate(() => leave());
-    await until('LMSFinish', async () => (await calls(tab)).some((call) => call.name === 'LMSFinish'));
+    await leave(tab);
     const finished = await calls(tab);
     assert.equal(finished.filter((call) => call.name === 'LMSFinish').length, 1);
     assert.equal(finished.length, made.length + 1);
@@ -255,8 +261,7 @@ describe(`the SCORM 1.2 package in ${engine}`, () => {
     const model = await tab.evaluate(() => model());
     assert.deepEqual([model.core.score.raw, model.core.lesson_status], ['100', 'passed']);
     assert.deepEqual(interactions(model), expected);
-    await tab.evaluate(() => leave());
-    await until('LMSFinish', async () => (await calls(tab)).some((call) => call.name === 'LMSFinish'));
+    await leave(tab);
     assert.equal((await calls(tab)).filter((call) => ['LMSInitialize', 'LMSFinish'].includes(call.name)).length, 2);
     assert.deepEqual(elsewhere.served, ['/lms/frame.html']);
     await tab.close();
@@ -275,8 +280,7 @@ describe(`the SCORM 1.2 package in ${engine}`, () => {
     const model = await tab.evaluate(() => model());
     assert.deepEqual([model.core.score.raw, model.core.lesson_status], ['81.25', 'passed']);
     assert.deepEqual(interactions(model), expected);
-    await tab.evaluate(() => { window.opened.close(); });
-    await until('LMSFinish', async () => (await calls(tab)).some((call) => call.name === 'LMSFinish'));
+    await leave(tab, () => tab.evaluate(() => { window.opened.close(); }));
     assert.equal((await calls(tab)).filter((call) => call.name === 'LMSFinish').length, 1);
     await tab.close();
   });
@@ -287,8 +291,7 @@ describe(`the SCORM 1.2 package in ${engine}`, () => {
     await answer(tab);
     await answer(tab, { wrong: 1 });
     assert.ok((await shown(tab)).labels.includes('7 баллов'));
-    await tab.evaluate(() => leave());
-    await until('LMSFinish', async () => (await calls(tab)).some((call) => call.name === 'LMSFinish'));
+    await leave(tab);
     const model = await tab.evaluate(() => model());
     assert.deepEqual([model.core.lesson_status, model.core.score.raw], ['incomplete', '']);
     assert.deepEqual(interactions(model), []);
@@ -303,8 +306,7 @@ describe(`the SCORM 1.2 package in ${engine}`, () => {
       await shown(tab);
       await wholeTest(tab, [0, 0, 0, 0]);
       assert.ok((await shown(tab)).labels.includes('5'));
-      await tab.evaluate(() => leave());
-      await until('LMSFinish', async () => (await calls(tab)).some((call) => call.name === 'LMSFinish'));
+      await leave(tab);
       assert.deepEqual((await calls(tab)).map((call) => call.name), ['LMSInitialize', 'LMSGetValue', 'LMSFinish']);
       await tab.close();
     });
