@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace lms {
@@ -49,8 +50,10 @@ private:
     // The call and the run time's error code for it: true when both
     // answered and the code is 0. answer gets what the call returned.
     bool call(const char* function, const std::vector<AnsiString>& arguments, AnsiString* answer = nullptr);
-    bool set(const AnsiString& element, const AnsiString& value);
-    AnsiString get(const char* element);
+    bool set(const std::string& element, const AnsiString& value);
+    bool set(const std::string& element, const char* value);
+    // The element's value, empty when it could not be read.
+    std::string get(const char* element);
 
     RunTime runTime_;
     Clock clock_;
