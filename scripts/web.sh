@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the browser version, one self-contained page: build/web/talvex.html.
 # With --test it also builds the page's tests and runs them in headless
-# Chromium and Firefox; with --scorm it builds only the page's SCORM 1.2
+# Chromium, Firefox and WebKit; with --scorm it builds only the page's SCORM 1.2
 # package for learning platforms, build/web/talvex-VERSION-scorm12.zip.
 #
 #   scripts/web.sh [--test | --scorm]
