@@ -2,8 +2,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the browser version, one self-contained page: build/web/talvex.html.
 # With --test it also builds the page's tests and runs them in headless
-# Chromium, Firefox and WebKit; with --scorm it builds only the page's SCORM 1.2
-# package for learning platforms, build/web/talvex-VERSION-scorm12.zip.
+# Chromium, Firefox and WebKit; with --scorm it builds only the page's
+# SCORM 1.2 package for learning platforms,
+# build/web/talvex-VERSION-scorm12.zip.
 #
 #   scripts/web.sh [--test | --scorm]
 set -euo pipefail
