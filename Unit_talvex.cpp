@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Unit_talvex.h"
 
+#include "lms/Scorm12.h"
 #include "vcl/Dialogs.h"
+#include "vcl/Host.h"
 #include "rtl/SysUtils.h"
 
 #include <array>
@@ -19,6 +21,18 @@ quiz::State QuizState = [] {
 }();
 
 namespace {
+
+// The learning platform the page was launched from, when there is one: it
+// hears that the test started, its result, and when the pupil left.
+lms::Session Platform = [] {
+    const std::shared_ptr<THostObject> api = FindHostObject("API");
+    if (!api)
+        return lms::Session();
+    OnProgramLeft([] { Platform.leave(); });
+    return lms::Session([api](const char* function, const std::vector<AnsiString>& arguments) {
+        return api->Call(function, arguments);
+    });
+}();
 
 const TFont windowFont{u8"MS Sans Serif", 11, 0, clWindowText, DEFAULT_CHARSET};
 const TFont headingFont{u8"Arial", 27, fsItalic, clNavy, RUSSIAN_CHARSET};
@@ -56,6 +70,26 @@ TForm_talvex::TForm_talvex()
     Edit3 = edit({232, 240, 150, 35}, unitFont, 3);
     Button2 = button({56, 120, 97, 25}, u8"Новый", newFont, 4, &TForm_talvex::Button2Click);
     Edit4 = edit({232, 296, 150, 35}, unitFont, 5);
+
+    // On a screen narrower than the window, one column in reading order:
+    // the heading, the question's number and its four fields with their
+    // units, the hint, Check and New, the score, the grade, the credit.
+    Label1->SetNarrowPlace(0);
+    Label6->SetNarrowPlace(1, 1);
+    Edit1->SetNarrowPlace(1, 2);
+    Label2->SetNarrowPlace(1, 3);
+    Edit2->SetNarrowPlace(2, 2);
+    Label3->SetNarrowPlace(2, 3);
+    Edit3->SetNarrowPlace(3, 2);
+    Label4->SetNarrowPlace(3, 3);
+    Edit4->SetNarrowPlace(4, 2);
+    Label5->SetNarrowPlace(4, 3);
+    Label9->SetNarrowPlace(5);
+    Button1->SetNarrowPlace(6);
+    Button2->SetNarrowPlace(7);
+    Label10->SetNarrowPlace(8);
+    Label8->SetNarrowPlace(9);
+    Label7->SetNarrowPlace(10);
 
     Button1->SetVisible(false);
     for (std::size_t row = 0; row < quiz::unitRows.size(); ++row)
@@ -95,7 +129,11 @@ TButton* TForm_talvex::button(TRect bounds, const char8_t* caption, const TFont&
     return control;
 }
 
-void TForm_talvex::Button1Click(TObject*) { quiz::checkAnswers(QuizState, *this); }
+void TForm_talvex::Button1Click(TObject*)
+{
+    quiz::checkAnswers(QuizState, *this);
+    Platform.checked(QuizState);
+}
 void TForm_talvex::Button2Click(TObject*)
 {
     quiz::setUpQuestion(QuizState, *this);

@@ -46,6 +46,8 @@ void TControl::SetTabOrder(int order)
     Changed(TChange::TabOrderChanged);
 }
 
+void TControl::SetNarrowPlace(int row, int column) { Peer().SetNarrowPlace(row, column); }
+
 bool TControl::Focused() const { return Peer().Focused(); }
 void TControl::SetFocus() { Peer().SetFocus(); }
 
