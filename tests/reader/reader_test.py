@@ -158,10 +158,10 @@ def take_test(t, tree):
         answers = [megabytes * factor for factor in FACTORS]
         return row, answers
 
-    def check(number, verdicts):
+    def check(number, verdicts, given):
         expected["score"] += sum(verdicts)
         t.step("Space on «Проверить»", f"check {number}", lambda: session.keys("space"))
-        expected["questions"].append({"verdicts": verdicts, "score": expected["score"]})
+        expected["questions"].append({"verdicts": verdicts, "score": expected["score"], "given": given})
 
     def typed(text, row):
         t.step(f"types {text}", "type", lambda: session.type(text))
@@ -173,6 +173,17 @@ def take_test(t, tree):
     def tab(shift=False):
         t.step("Shift+Tab" if shift else "Tab", "move", lambda: session.keys("shift+Tab" if shift else "Tab"))
 
+    def box_then_put_right(kind, row, answer):
+        """From Check: a box, OK, back up to the field (Check, megabytes,
+        then it) to type its answer anew, on to Check."""
+        t.step("Space on «Проверить»", kind, lambda: session.keys("space"))
+        t.step("Enter on «OK»", "box closed", lambda: session.keys("Return"))
+        tab(shift=True)
+        tab(shift=True)
+        typed(str(answer), row)
+        tab()
+        tab()
+
     # Question 1: bits given; kilobytes left empty (refused), then wrong.
     row, a = new_question(1)
     typed(str(a[1]), 1)
@@ -180,15 +191,8 @@ def take_test(t, tree):
     tab()
     typed(str(a[3]), 3)
     tab()
-    t.step("Space on «Проверить»", "refusal", lambda: session.keys("space"))
-    t.step("Enter on «OK»", "box closed", lambda: session.keys("Return"))
-    tab(shift=True)
-    tab(shift=True)
-    typed(str(a[2] + 1), 2)
-    tab()
-    tab()
-    check(1, [True, True, False, True])
-    expected["questions"][-1]["given"] = (row, a[row])
+    box_then_put_right("refusal", 2, a[2] + 1)
+    check(1, [True, True, False, True], (row, a[row]))
 
     # Question 2: bytes given; a fraction (the error box), then put right.
     row, a = new_question(2)
@@ -199,15 +203,8 @@ def take_test(t, tree):
     tab()
     typed(str(a[3]), 3)
     tab()
-    t.step("Space on «Проверить»", "error", lambda: session.keys("space"))
-    t.step("Enter on «OK»", "box closed", lambda: session.keys("Return"))
-    tab(shift=True)
-    tab(shift=True)
-    typed(str(a[2]), 2)
-    tab()
-    tab()
-    check(2, [True, True, True, True])
-    expected["questions"][-1]["given"] = (row, a[row])
+    box_then_put_right("error", 2, a[2])
+    check(2, [True, True, True, True], (row, a[row]))
 
     # Question 3: kilobytes given; bits and bytes wrong.
     row, a = new_question(3)
@@ -218,8 +215,7 @@ def take_test(t, tree):
     tab()
     typed(str(a[3]), 3)
     tab()
-    check(3, [False, False, True, True])
-    expected["questions"][-1]["given"] = (row, a[row])
+    check(3, [False, False, True, True], (row, a[row]))
 
     # Question 4: megabytes given; all right.
     row, a = new_question(4)
@@ -230,8 +226,7 @@ def take_test(t, tree):
     typed(str(a[2]), 2)
     tab()
     tab()
-    check(4, [True, True, True, True])
-    expected["questions"][-1]["given"] = (row, a[row])
+    check(4, [True, True, True, True], (row, a[row]))
     return expected
 
 

@@ -440,7 +440,7 @@ describe('message boxes', () => {
       } else {
         await page.keyboard.press(key);
       }
-      assert.equal(await page.$('.stage[inert]'), null, `${key} left the box open`);
+      assert.equal(await page.$('dialog:not(.going)'), null, `${key} left the box open`);
       // The focus is back where it was, at once.
       assert.equal(await page.evaluate(() => document.activeElement.textContent), 'Проверить');
       await page.waitForFunction(() => !document.querySelector('dialog'));

@@ -53,6 +53,17 @@ var LibraryTalvexDom = {
       return live;
     },
 
+    // How long what has gone stays in the page's tree: until a screen
+    // reader has surely heard where the focus went, on a busy computer too.
+    goneAfter: 1000,
+
+    // Out of sight and out of reach at once, out of the page's tree later.
+    going: function(element) {
+      element.classList.add('going');
+      clearTimeout(element.talvexGoing);
+      element.talvexGoing = setTimeout(function() { element.classList.remove('going'); }, TalvexDom.goneAfter);
+    },
+
     behindBox: function(inert) {
       TalvexDom.forms.forEach(function(form) { form.stage.inert = inert; });
     },
@@ -210,7 +221,7 @@ var LibraryTalvexDom = {
     // Tab and Shift+Tab go round the form's Tab stops and never leave it.
     tab: function(form, event) {
       var stops = form.chain.map(function(id) { return TalvexDom.elements[id]; }).filter(function(element) {
-        return element && !element.hidden && !element.talvexHiding && !element.disabled;
+        return element && !element.hidden && !element.disabled;
       });
       if (!stops.length) return;
       var at = stops.indexOf(document.activeElement);
@@ -332,17 +343,17 @@ var LibraryTalvexDom = {
       TalvexDom.liveRegion().textContent = '';
       document.body.appendChild(dialog);
       TalvexDom.openBox = dialog;
-      // Modal by the page behind going inert a moment after the focus is on
-      // OK (a modal dialog makes it inert at once): the page would leave the
-      // browser's tree before the browser has told a screen reader where
-      // the focus went, and the reader would follow it there silently.
+      // Modal by the page behind going inert once the focus is on OK and a
+      // screen reader has heard so (a modal dialog makes it inert at once):
+      // the page would leave the browser's tree first, and the reader would
+      // follow the focus to OK silently.
       // Until then the layer keeps every button behind from clicking, and a
       // press there leaves the focus where it is.
       dialog.show();
       ok.focus();
       setTimeout(function() {
         if (TalvexDom.openBox === dialog) TalvexDom.behindBox(true);
-      }, 50);
+      }, TalvexDom.goneAfter);
     },
 
     // At once, not a task later: keys already on their way find the focus,
@@ -354,7 +365,8 @@ var LibraryTalvexDom = {
       // The page behind is live again at once; the box itself goes a moment
       // after the focus has left it, for the same reason.
       TalvexDom.behindBox(false);
-      setTimeout(function() { dialog.remove(); }, 50);
+      TalvexDom.going(dialog);
+      setTimeout(function() { dialog.remove(); }, TalvexDom.goneAfter);
       _talvex_box_closed();
       var restore = TalvexDom.restore;
       TalvexDom.restore = null;
@@ -461,20 +473,12 @@ var LibraryTalvexDom = {
   talvex_dom_visible: function(id, visible) {
     var element = TalvexDom.elements[id];
     var shown = element.talvexForm ? element.talvexForm.stage : element;
-    // The focused control goes a moment after the program's handler has
-    // sent the focus on. Hidden at once, it would leave the page's tree
-    // before the browser tells a screen reader where the focus went: the
-    // reader would follow it silently and stay reading the page, taking
-    // the digits typed next for its own commands.
-    if (!visible && element === document.activeElement && !TalvexDom.restore) {
-      element.talvexHiding = setTimeout(function() {
-        element.talvexHiding = 0;
-        shown.hidden = true;
-      }, 50);
-      return;
-    }
-    clearTimeout(element.talvexHiding);
-    element.talvexHiding = 0;
+    // The focused control leaves the page's tree a moment after it is
+    // hidden, once the program's handler has sent the focus on: gone at
+    // once, it would be gone before the browser tells a screen reader where
+    // the focus went, and the reader would follow silently and stay reading
+    // the page, taking the digits typed next for its own commands.
+    if (!visible && element === document.activeElement && !TalvexDom.restore) TalvexDom.going(element);
     shown.hidden = !visible;
     if (element.talvexForm) TalvexDom.fit();
   },
@@ -595,8 +599,13 @@ var LibraryTalvexDom = {
     form.stage.hidden = false;
     TalvexDom.fit();
     if (!form.frame.contains(document.activeElement)) TalvexDom.tab(form, {shiftKey: false});
-    // A desktop's screen reader says a window's title as it opens.
-    TalvexDom.announce(form.caption.textContent);
+    // A desktop's screen reader says a window's title as it opens: here
+    // with the control the window's focus starts on, that once.
+    var first = document.activeElement;
+    if (form.frame.contains(first) && !first.hasAttribute('aria-describedby')) {
+      first.setAttribute('aria-describedby', form.caption.id);
+      first.addEventListener('blur', function() { first.removeAttribute('aria-describedby'); }, {once: true});
+    }
   },
 
   talvex_dom_language: function(code) {

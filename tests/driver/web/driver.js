@@ -41,8 +41,7 @@ var LibraryTalvexDriver = {
         break;
     case 'visible': {
         const stage = element.closest('.stage');
-        // A focused control that is going counts as gone.
-        answer = !stage.hidden && (element.talvexForm || (!element.hidden && !element.talvexHiding)) ? '1' : '';
+        answer = !stage.hidden && (element.talvexForm || !element.hidden) ? '1' : '';
         break;
     }
     case 'enabled':
