@@ -64,6 +64,15 @@ try {
         await page.keyboard.up(modifier);
       return null;
     }
+    case 'hold': {
+      // The browser marks a key that goes down again before it is up as a
+      // repeat.
+      const key = keyNames[request.key] || request.key;
+      for (let down = 0; down <= request.repeats; ++down)
+        await page.keyboard.down(key);
+      await page.keyboard.up(key);
+      return null;
+    }
     case 'setClipboard':
       await page.evaluate((text) => navigator.clipboard.writeText(text), request.text);
       return null;
