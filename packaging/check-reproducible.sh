@@ -30,17 +30,10 @@ printf '%s\n' "$first"
 if [ "$first" != "$second" ]; then
     echo "the second build differs:"
     printf '%s\n' "$second"
-    # Say which of a package's files differ, so that a rare difference can
-    # be traced from the one run that saw it.
     for first_file in "$work"/first/$glob; do
         second_file=$work/second/${first_file##*/}
-        [[ $first_file == *.deb && -e $second_file ]] || continue
-        cmp -s "$first_file" "$second_file" && continue
-        for run in first second; do
-            mkdir -p "$work/unpacked/$run"
-            dpkg-deb -R "$work/$run/${first_file##*/}" "$work/unpacked/$run"
-        done
-        diff -rq "$work/unpacked/first" "$work/unpacked/second" || true
+        [ -e "$second_file" ] && ! cmp -s "$first_file" "$second_file" || continue
+        "$(dirname "$0")/explain-difference.sh" "$work/unpacked" "$first_file" "$second_file"
     done
     exit 1
 fi

@@ -2,9 +2,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the release set into one folder: the Debian package, the MSI and
 # the portable .zip of each Windows architecture, the web page (where
-# scripts/web.sh is there to build it), the source of the same commit as
-# talvex-VERSION.tar.gz, and SHA256SUMS. The same commit gives the same
-# bytes.
+# scripts/web.sh is there to build it), the guides (README.ru.md,
+# README.md), the source of the same commit as talvex-VERSION.tar.gz, and
+# SHA256SUMS. The same commit gives the same bytes.
 #
 #   scripts/release.sh [--uncommitted] [OUT]      (OUT: build/release-set)
 #
@@ -17,13 +17,14 @@ uncommitted=false
 [ "${1:-}" = --uncommitted ] && { uncommitted=true; shift; }
 out=$(realpath -m "${1:-build/release-set}")
 
+# Before any package is installed for it.
+[ -e .git ] || { echo "$0: the release set is built from a git checkout (the source tarball comes from git); in a tree unpacked from the tarball, scripts/package.sh, scripts/windows.sh and scripts/web.sh build its packages" >&2; exit 1; }
 . scripts/setup.sh
 need_packages "to build" "${build_packages[@]}"
 need_packages "to package" dpkg-dev file git
 need_packages "to build for Windows" "${windows_packages[@]}"
 install_needed
 
-[ -e .git ] || { echo "$0: the release set is built from a git checkout (the source tarball comes from git)" >&2; exit 1; }
 if ! $uncommitted && [ -n "$(git status --porcelain --untracked-files=no)" ]; then
     echo "$0: the work tree has changes that are not committed; the source tarball would not be the programs' source. Commit them first (or pass --uncommitted for a trial set)." >&2
     exit 1
@@ -53,10 +54,15 @@ if [ -x scripts/web.sh ]; then
     cp build/web/talvex.html "$out/"
 fi
 
+# The guides for the teacher and the administrator who take the set.
+cp README.ru.md README.md "$out/"
+
 echo "-- source"
-# git's tar carries the commit's time on every member; gzip without a name
-# or a time of its own.
-git archive --format=tar --prefix="talvex-$version/" HEAD | gzip -9n >"$out/talvex-$version.tar.gz"
+# git's tar carries the commit's time on every member and writes it into
+# packaging/source-date, which the packages built from the tarball take;
+# the members' modes are set here rather than by whoever's git settings;
+# gzip without a name or a time of its own.
+git -c tar.umask=0022 archive --format=tar --prefix="talvex-$version/" HEAD | gzip -9n >"$out/talvex-$version.tar.gz"
 
 (cd "$out" && LC_ALL=C ls | grep -vx SHA256SUMS | xargs sha256sum >SHA256SUMS)
 echo "the release set, in $out:"

@@ -10,7 +10,7 @@
 # What building and running the program needs.
 build_packages=(cmake make g++ qt6-base-dev fonts-liberation2 qt6-translations-l10n librsvg2-bin)
 # What the tests need on top of that.
-test_packages=(libgtest-dev desktop-file-utils appstream lintian devscripts dpkg-dev file xvfb xauth x11-utils clang libclang-rt-14-dev dbus-daemon dbus-bin at-spi2-core weston qt6-wayland openbox)
+test_packages=(libgtest-dev python3 desktop-file-utils appstream lintian devscripts dpkg-dev file xvfb xauth x11-utils clang libclang-rt-14-dev dbus-daemon dbus-bin at-spi2-core weston qt6-wayland openbox)
 # What running the program on a virtual display needs.
 headless_packages=(xvfb xauth)
 
@@ -20,10 +20,11 @@ windows_packages=(g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix wine64 win
                   fonts-liberation2 msitools wixl faketime zip unzip icoutils librsvg2-bin xvfb xauth locales)
 
 # What the browser page needs to be built, and its tests (headless Chromium
-# and Firefox, driven from node). node and npm count as there when they
+# and Firefox, driven from node; WebKit's MiniBrowser through its WebDriver,
+# on a virtual display). node and npm count as there when they
 # are on the search path, whichever package brought them.
 web_packages=(cmake make emscripten fonts-liberation2 fonttools python3-brotli terser)
-web_test_packages=(libgtest-dev chromium firefox-esr)
+web_test_packages=(libgtest-dev chromium firefox-esr webkit2gtk-driver libwebkit2gtk-4.1-0 xvfb)
 command -v node >/dev/null || web_test_packages+=(nodejs)
 command -v npm >/dev/null || web_test_packages+=(npm)
 
@@ -91,14 +92,43 @@ install_needed() {
             { echo "$0: adding the i386 architecture failed; see $apt_log" >&2; exit 1; }
     fi
     echo "  apt-get update (log: $apt_log)" >&2
-    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update >>"$apt_log" 2>&1 ||
-        { echo "$0: apt-get update failed; see $apt_log" >&2; exit 1; }
+    apt_get update || { echo "$0: apt-get update failed; see $apt_log" >&2; exit 1; }
     local count
     count=$(apt-get install -s --no-install-recommends "${missing[@]}" 2>>"$apt_log" | grep -c '^Inst ') || true
     echo "  apt-get install: ${count:-?} packages in all" >&2
-    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}" \
-        >>"$apt_log" 2>&1 ||
+    apt_get install -y --no-install-recommends "${missing[@]}" ||
         { echo "$0: apt-get install failed; see $apt_log" >&2; exit 1; }
+}
+
+# apt-get (as root, or with install_needed's sudo), its output in the log.
+# Another apt may hold its lock: a fresh machine's automatic updates, or a
+# second install. apt-get install waits for the lock (DPkg::Lock::Timeout);
+# apt-get update does not, and is tried again; either way the wait is said
+# once, with what holds the lock, and lasts at most apt_lock_wait seconds.
+apt_lock_wait=600
+apt_get() {
+    local deadline=$((SECONDS + apt_lock_wait)) said=0 status run_log=$apt_log.last
+    while :; do
+        "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=$apt_lock_wait "$@" 2>&1 |
+            awk -v said=$said -v wait=$((apt_lock_wait / 60)) -v run_log="$run_log" '
+                { print; print >run_log }
+                !said && sub(/^Waiting for cache lock: /, "") {
+                    sub(/\.\.\.$/, "")
+                    printf "  apt is busy (%s); waiting for it, %d minutes at most\n", $0, wait >"/dev/stderr"
+                    said = 1
+                }' >>"$apt_log"
+        status=${PIPESTATUS[0]}
+        grep -q '^Waiting for cache lock: ' "$run_log" && said=1
+        if [ "$status" -eq 0 ] || ! grep -q '^E: Could not get lock' "$run_log" || [ $SECONDS -ge $deadline ]; then
+            [ "$status" -eq 0 ] || ! grep -q 'Could not get lock' "$run_log" ||
+                echo "$0: another apt still holds its lock after $((apt_lock_wait / 60)) minutes: $(grep -m 1 'Could not get lock' "$run_log")" >&2
+            rm -f "$run_log"
+            return "$status"
+        fi
+        [ $said -eq 1 ] || echo "  apt is busy ($(grep -m 1 '^E: Could not get lock' "$run_log" | cut -c4-)); waiting for it, $((apt_lock_wait / 60)) minutes at most" >&2
+        said=1
+        sleep 5
+    done
 }
 
 # The one-group form: install_packages PACKAGE...

@@ -7,7 +7,7 @@
 #   4. both Windows programs and packages, their tests under Wine;
 #   5. the browser page, its tests in headless Chromium and Firefox;
 #   6. the release set (scripts/release.sh), twice, to the same bytes, in a
-#      git checkout.
+#      git checkout; then its packages again from its source tarball alone.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/setup.sh
@@ -50,6 +50,13 @@ scripts/web.sh --test
 echo "== release set"
 if [ -e .git ]; then
     packaging/check-reproducible.sh build/release-set-check '*' scripts/release.sh --uncommitted
+    # The tarball holds the last commit: changes not committed would show as
+    # differences that a release (always from a commit) cannot have.
+    if [ -z "$(git status --porcelain --untracked-files=no)" ]; then
+        packaging/check-source-tarball.sh build/release-set-check/first build/release-set-check/from-tarball
+    else
+        echo "the set from its source tarball: skipped, the work tree has changes that are not committed"
+    fi
 else
     # The source tarball has no history to make a tarball from.
     echo "skipped: not a git checkout (scripts/release.sh builds the set from one)"

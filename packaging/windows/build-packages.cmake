@@ -49,12 +49,23 @@ string(REPLACE "\n" "\r\n" licence "${licence}")
 file(WRITE ${stage}/Talvex/COPYING.txt "${licence}")
 configure_file(${README} ${stage}/Talvex/README.txt @ONLY NEWLINE_STYLE CRLF)
 set(documents Talvex/README.txt Talvex/COPYING.txt)
+# The .zip keeps each file's mode, which would otherwise follow the umask
+# and the mode the template had where it was unpacked.
+file(CHMOD ${stage}/Talvex/talvex.exe
+     PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+list(TRANSFORM documents PREPEND ${stage}/ OUTPUT_VARIABLE document_files)
+file(CHMOD ${document_files} PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 
 set(contents_hash)
+set(contents_size 0)
 foreach(file Talvex/talvex.exe ${documents})
     file(SHA256 ${stage}/${file} hash)
     string(APPEND contents_hash ${hash})
+    file(SIZE ${stage}/${file} size)
+    math(EXPR contents_size "${contents_size} + ${size}")
 endforeach()
+# What Add/Remove Programs shows, in KB, rounded up.
+math(EXPR contents_kb "(${contents_size} + 1023) / 1024")
 string(UUID package_code NAMESPACE ${namespace} NAME "package ${ARCH} ${VERSION} ${contents_hash}" TYPE SHA1 UPPER)
 
 file(COPY_FILE ${ICON} ${stage}/talvex.ico)
@@ -80,7 +91,7 @@ execute_process(
     WORKING_DIRECTORY ${stage}
     COMMAND ${CMAKE_COMMAND} -E env TZ=UTC ${stopped_clock}
             wixl --arch ${ARCH} -o ${MSI}
-            -D Arch=${ARCH} -D Version=${VERSION} -D Program=Talvex/talvex.exe -D Icon=talvex.ico
+            -D Arch=${ARCH} -D Version=${VERSION} -D Program=Talvex/talvex.exe -D Icon=talvex.ico -D Size=${contents_kb}
             -D ProductCode=${product_code} -D UpgradeCode=${upgrade_code}
             -D ProgramComponent=${program_component} -D DocumentsComponent=${documents_component}
             -D ShortcutComponent=${shortcut_component}

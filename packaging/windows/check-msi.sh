@@ -123,6 +123,18 @@ install() {
     grep -qx "\"DisplayVersion\"=\"$version\"" <<<"$entries" ||
         fail "Add/Remove Programs does not show the version $version"
     grep -qx '"Publisher"="Talvex developers"' <<<"$entries" || fail "no publisher in Add/Remove Programs"
+    # The folder it went to, and its size in KB as the files take it: the
+    # package's ARPSIZE, which the entry keeps as Size. Windows Installer
+    # works out EstimatedSize, which Add/Remove Programs shows, itself from
+    # its costing; Wine leaves that 0.
+    local location kb
+    location="C:\\${dir#"$drive_c/"}\\"
+    location=${location//\//\\}
+    grep -qxF "\"InstallLocation\"=\"${location//\\/\\\\}\"" <<<"$entries" ||
+        fail "Add/Remove Programs does not show the folder $location"
+    kb=$(( ($(cat "$dir/talvex.exe" "$dir/COPYING.txt" "$dir/README.txt" | wc -c) + 1023) / 1024 ))
+    grep -qx "\"Size\"=\"$kb\"" <<<"$entries" ||
+        fail "Add/Remove Programs does not show the size, $kb KB"
     # Add/Remove Programs takes a package's icon from its product registration.
     grep -q '^"ProductIcon"=' <<<"$software" || fail "no icon in Add/Remove Programs (ProductIcon)"
 }

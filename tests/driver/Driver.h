@@ -92,6 +92,10 @@ public:
     // A desktop's windows close by a box on their frame; a page closes with
     // its tab and draws no close box of its own.
     virtual bool windowsHaveCloseBox() const { return true; }
+    // How far a label's width may stand from its designed one: within a
+    // pixel or two with metric-compatible faces, more where the engine
+    // rounds every glyph's advance to a whole pixel.
+    virtual int labelWidthSlack(int /*designedWidth*/) { return 2; }
     // Saves the form's window as this window system draws it, to a PNG
     // file. False when it cannot.
     virtual bool grab(const TForm& form, const std::string& path) = 0;

@@ -61,7 +61,7 @@ TEST_F(Scenario, EveryControlStandsWhereItWasDesigned)
         const bool label = dynamic_cast<const TLabel*>(&control) != nullptr;
         const int slack = label ? 2 : 0;
         if (expected.bounds.Width >= 0) {
-            EXPECT_NEAR(bounds.Width, expected.bounds.Width, slack);
+            EXPECT_NEAR(bounds.Width, expected.bounds.Width, label ? ui.labelWidthSlack(expected.bounds.Width) : 0);
         }
         if (!(label && text(control).empty())) {
             EXPECT_NEAR(bounds.Height, expected.bounds.Height, slack);

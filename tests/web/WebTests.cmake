@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The browser's tests: the pupil's scenarios compiled into a page of their
-# own and driven by real input in headless Chromium (and Firefox, where it
-# can be driven), and the cases only a page has, against the page itself.
+# own and driven by real input in headless Chromium, Firefox and WebKit,
+# and the cases only a page has, against the page itself.
 
 set(web_driver_dir ${CMAKE_CURRENT_SOURCE_DIR}/driver/web)
 set(node_dir ${CMAKE_BINARY_DIR}/node)
@@ -19,20 +19,22 @@ target_link_libraries(window_tests PRIVATE talvex_window GTest::gtest talvex_com
 # room for gtest's stack.
 target_link_options(window_tests PRIVATE ${TALVEX_WEB_LINK_OPTIONS} -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=262144
     -sASYNCIFY_IMPORTS=[talvex_driver_request,talvex_driver_settle]
-    "-sINCOMING_MODULE_JS_API=[instantiateWasm,arguments]" "SHELL:--pre-js ${web_driver_dir}/arguments.js"
+    "-sINCOMING_MODULE_JS_API=[instantiateWasm,arguments]" "SHELL:--pre-js ${web_driver_dir}/arguments.js" "SHELL:--pre-js ${web_driver_dir}/outside.js"
     "SHELL:--js-library ${web_driver_dir}/driver.js")
-set_property(TARGET window_tests APPEND PROPERTY LINK_DEPENDS ${web_driver_dir}/driver.js ${web_driver_dir}/arguments.js)
+set_property(TARGET window_tests APPEND PROPERTY LINK_DEPENDS ${web_driver_dir}/driver.js ${web_driver_dir}/arguments.js
+    ${web_driver_dir}/outside.js)
 talvex_web_page(TARGET window_tests OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/window_tests.html ${TALVEX_WEB_PAGE})
 
 set(node_env "TALVEX_NODE_DIR=${node_dir}")
-foreach(engine chromium firefox)
+foreach(engine chromium firefox webkit)
     add_test(NAME web_scenarios_in_${engine}
              COMMAND node ${web_driver_dir}/run_scenarios.mjs ${CMAKE_CURRENT_BINARY_DIR}/window_tests.html ${engine})
     set_tests_properties(web_scenarios_in_${engine} PROPERTIES TIMEOUT 600 ENVIRONMENT "${node_env}")
 endforeach()
 
 add_test(NAME web_page COMMAND node --test ${CMAKE_CURRENT_SOURCE_DIR}/web/page_test.mjs)
-set_tests_properties(web_page PROPERTIES TIMEOUT 300
+add_test(NAME web_page_in_webkit COMMAND node --test ${CMAKE_CURRENT_SOURCE_DIR}/web/page_webkit_test.mjs)
+set_tests_properties(web_page web_page_in_webkit PROPERTIES TIMEOUT 300
                      ENVIRONMENT "${node_env};TALVEX_PAGE=${PROJECT_BINARY_DIR}/talvex.html")
 
 # Two builds from scratch, in two trees, must give the same bytes.

@@ -242,6 +242,14 @@ public:
 
     TColor shownColor(TColor designed) override { return classicColor(designed); }
 
+    // WebKitGTK rounds each glyph's advance to a whole pixel: its text
+    // measures up to 3 % wider than the design's.
+    int labelWidthSlack(int designedWidth) override
+    {
+        static const bool wholePixels = request("{\"op\":\"engine\"}") == "webkit";
+        return wholePixels ? std::max(2, (designedWidth * 3 + 99) / 100) : 2;
+    }
+
     std::string windowTitle(const TForm& form) override { return query(form, "text"); }
 
     // The page draws the window's caption; the browser's own frame is the

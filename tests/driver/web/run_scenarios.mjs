@@ -4,99 +4,189 @@
 // sent as the browser's own mouse, key and touch events. What the tests
 // print comes out here; the exit code is theirs.
 //
-//   node run_scenarios.mjs PAGE [chromium|firefox] [gtest options...]
+//   node run_scenarios.mjs PAGE [chromium|firefox|webkit] [gtest options...]
 
 import path from 'node:path';
+import { writeFile } from 'node:fs/promises';
 import { launch, serve } from './browser.mjs';
+import { launchWebKit } from './webkit.mjs';
 
 const [pagePath, engine = 'chromium', ...testArgs] = process.argv.slice(2);
 const server = await serve(path.dirname(path.resolve(pagePath)));
-const browser = await launch(engine);
-let exitCode = 1;
-try {
-  const page = await browser.newPage();
-  await page.setViewport({ width: 1024, height: 768 });
-  const origin = server.url;
-  if (engine !== 'firefox')
-    await browser.defaultBrowserContext().overridePermissions(origin, ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
-  let cdp = null;
-  if (engine !== 'firefox')
-    cdp = await page.createCDPSession();
+const origin = server.url;
+const query = testArgs.length ? '#' + encodeURIComponent(testArgs.join(' ')) : '';
+const pageUrl = `${origin}/${path.basename(pagePath)}${query}`;
+const keyNames = { Space: ' ', KeyA: 'a', KeyC: 'c', KeyH: 'h', KeyV: 'v', KeyX: 'x', KeyZ: 'z' };
 
-  let finish;
-  const finished = new Promise((resolve) => { finish = resolve; });
-  page.on('console', (message) => console.log(message.text()));
-  page.on('pageerror', (error) => { console.log(`page error: ${error.message}`); finish(false); });
+// The window's frame, where a grab photographs it.
+const frameOf = (peer) => {
+  const client = document.querySelector(`[data-peer="${peer}"]`);
+  return client.closest('.window').getBoundingClientRect().toJSON();
+};
 
-  // A key of another layout, such as a Cyrillic letter: puppeteer knows
-  // only the US keys by name, so the key event is made by hand.
-  async function typeCharacter(character) {
-    if (/^[\x20-\x7e]$/.test(character)) {
-      await page.keyboard.press(character);
-    } else if (cdp) {
+// What each request of the tests does, given the browser's hands.
+function handler(hands, finish) {
+  return async (json) => {
+    const request = JSON.parse(json);
+    switch (request.op) {
+    case 'click': await hands.click(request.at); return null;
+    case 'tap': await hands.tap(request.at); return null;
+    case 'type': await hands.type(request.text); return null;
+    case 'press': await hands.press(keyNames[request.key] || request.key, request.modifiers); return null;
+    case 'hold': await hands.hold(keyNames[request.key] || request.key, request.repeats); return null;
+    case 'setClipboard': await hands.setClipboard(request.text); return null;
+    case 'getClipboard': return hands.getClipboard();
+    case 'grab': return hands.grab(request.path, request.element);
+    case 'engine': return engine;
+    case 'end': await finish(request.passed); return null;
+    default: throw new Error(`unknown request ${request.op}`);
+    }
+  };
+}
+
+// Chromium and Firefox through puppeteer: the page calls the runner's
+// function directly.
+async function runPuppeteer() {
+  const browser = await launch(engine);
+  try {
+    const page = await browser.newPage();
+    await page.setViewport({ width: 1024, height: 768 });
+    if (engine !== 'firefox')
+      await browser.defaultBrowserContext().overridePermissions(origin, ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
+    const cdp = engine !== 'firefox' ? await page.createCDPSession() : null;
+    let finish;
+    const finished = new Promise((resolve) => { finish = resolve; });
+    page.on('console', (message) => console.log(message.text()));
+    page.on('pageerror', (error) => { console.log(`page error: ${error.message}`); finish(false); });
+
+    // A key of another layout, such as a Cyrillic letter: puppeteer knows
+    // only the US keys by name, so the key event is made by hand.
+    async function typeCharacter(character) {
+      if (/^[\x20-\x7e]$/.test(character) || !cdp) {
+        await page.keyboard.press(character);
+        return;
+      }
       for (const type of ['keyDown', 'keyUp'])
         await cdp.send('Input.dispatchKeyEvent', { type, key: character, text: type === 'keyDown' ? character : undefined,
                                                     unmodifiedText: character });
-    } else {
-      await page.keyboard.press(character);
     }
+    const hands = {
+      click: (at) => page.mouse.click(at.x, at.y),
+      tap: (at) => page.touchscreen.tap(at.x, at.y),
+      async type(text) { for (const character of text) await typeCharacter(character); },
+      async press(key, modifiers) {
+        for (const modifier of modifiers)
+          await page.keyboard.down(modifier);
+        await page.keyboard.press(key);
+        for (const modifier of [...modifiers].reverse())
+          await page.keyboard.up(modifier);
+      },
+      // A key that goes down again before it is up is a repeat.
+      async hold(key, repeats) {
+        for (let down = 0; down <= repeats; ++down)
+          await page.keyboard.down(key);
+        await page.keyboard.up(key);
+      },
+      setClipboard: (text) => page.evaluate((text) => navigator.clipboard.writeText(text), text),
+      getClipboard: () => page.evaluate(() => navigator.clipboard.readText()),
+      async grab(file, element) {
+        await page.screenshot({ path: file, clip: await page.evaluate(frameOf, element) });
+        return 'saved';
+      },
+    };
+    await page.exposeFunction('talvexDriver', handler(hands, finish));
+    await page.goto(pageUrl);
+    return await finished;
+  } finally {
+    await browser.close();
   }
+}
 
-  const keyNames = { Space: ' ', KeyA: 'a', KeyC: 'c', KeyH: 'h', KeyV: 'v', KeyX: 'x', KeyZ: 'z' };
-  await page.exposeFunction('talvexDriver', async (json) => {
-    const request = JSON.parse(json);
-    switch (request.op) {
-    case 'click':
-      await page.mouse.click(request.at.x, request.at.y);
-      return null;
-    case 'tap':
-      await page.touchscreen.tap(request.at.x, request.at.y);
-      return null;
-    case 'type':
-      for (const character of request.text)
-        await typeCharacter(character);
-      return null;
-    case 'press': {
-      for (const modifier of request.modifiers)
-        await page.keyboard.down(modifier);
-      await page.keyboard.press(keyNames[request.key] || request.key);
-      for (const modifier of [...request.modifiers].reverse())
-        await page.keyboard.up(modifier);
-      return null;
-    }
-    case 'hold': {
-      // The browser marks a key that goes down again before it is up as a
-      // repeat.
-      const key = keyNames[request.key] || request.key;
-      for (let down = 0; down <= request.repeats; ++down)
-        await page.keyboard.down(key);
-      await page.keyboard.up(key);
-      return null;
-    }
-    case 'setClipboard':
-      await page.evaluate((text) => navigator.clipboard.writeText(text), request.text);
-      return null;
-    case 'getClipboard':
-      return await page.evaluate(() => navigator.clipboard.readText());
-    case 'grab': {
-      const frame = await page.$(`[data-peer="${request.element}"]`);
-      const clip = await frame.evaluate((client) => client.closest('.window').getBoundingClientRect().toJSON());
-      await page.screenshot({ path: request.path, clip });
-      return 'saved';
-    }
-    case 'end':
-      finish(request.passed);
-      return null;
-    default:
-      throw new Error(`unknown request ${request.op}`);
-    }
-  });
+// A field outside the form with the text selected in it, the focus and
+// selection it took noted; and its text once it is gone again.
+function scratchField(text) {
+  const active = document.activeElement;
+  const field = document.createElement('textarea');
+  field.id = 'talvex-scratch';
+  field.style.cssText = 'position:fixed;left:0;top:0;width:40px;height:20px;opacity:0';
+  field.talvexBefore = [active, active?.selectionStart, active?.selectionEnd, active?.selectionDirection];
+  document.body.appendChild(field);
+  field.value = text;
+  field.focus();
+  field.select();
+}
+function scratchFieldGone() {
+  const field = document.getElementById('talvex-scratch');
+  const [active, start, end, direction] = field.talvexBefore;
+  field.remove();
+  if (active && active.focus) {
+    active.focus();
+    if (typeof start === 'number')
+      active.setSelectionRange(start, end, direction);
+  }
+  return field.value;
+}
 
-  const query = testArgs.length ? '#' + encodeURIComponent(testArgs.join(' ')) : '';
-  await page.goto(`${origin}/${path.basename(pagePath)}${query}`);
-  exitCode = (await finished) ? 0 : 1;
+// WebKit over WebDriver classic: the runner fetches the page's requests
+// (outside.js) and hands back the answers.
+async function runWebKit() {
+  const browser = await launchWebKit();
+  try {
+    let passed = null;
+    const hands = {
+      click: (at) => browser.clickAt(at.x, at.y),
+      tap: (at) => browser.clickAt(at.x, at.y, { pointerType: 'touch' }),
+      type: (text) => browser.type(text),
+      // WebKitGTK binds no paste to Shift+Insert and the fields drop Ctrl+V,
+      // as the Windows program's do: a paste is the browser's own paste
+      // command there, as its Edit menu (or Safari's Command+V) gives it.
+      press: (key, modifiers) => key === 'Insert' && modifiers.join() === 'Shift'
+                                   ? browser.evaluateNow(() => { document.execCommand('paste'); })
+                                   : browser.press(key, modifiers),
+      hold: (key, repeats) => browser.hold(key, repeats),
+      // The page may not use the clipboard unasked: the keys copy and paste
+      // in a field of the runner's, the focus put back after.
+      async setClipboard(text) {
+        await browser.evaluateNow(scratchField, text);
+        await browser.press('c', ['Control']);
+        await browser.evaluateNow(scratchFieldGone);
+      },
+      async getClipboard() {
+        await browser.evaluateNow(scratchField, '');
+        await browser.press('v', ['Control']);
+        return browser.evaluateNow(scratchFieldGone);
+      },
+      // Only the viewport's screenshots come out right: the whole of it.
+      async grab(file) {
+        await writeFile(file, await browser.screenshot());
+        return 'saved';
+      },
+    };
+    const handle = handler(hands, (result) => { passed = result; });
+    await browser.navigate(pageUrl);
+    while (passed === null) {
+      const { log, request } = await browser.evaluate(() => window.talvexOutside.take());
+      for (const line of log)
+        console.log(line);
+      if (!request)
+        continue;
+      const answer = await handle(request.json);
+      if (request.id)
+        await browser.evaluateNow((id, value) => window.talvexOutside.answer(id, value), request.id, answer ?? null);
+    }
+    // What the last test printed after its end.
+    for (const line of (await browser.evaluate(() => window.talvexOutside.take())).log)
+      console.log(line);
+    return passed;
+  } finally {
+    await browser.close();
+  }
+}
+
+let passed = false;
+try {
+  passed = await (engine === 'webkit' ? runWebKit() : runPuppeteer());
 } finally {
-  await browser.close();
   await server.close();
 }
-process.exit(exitCode);
+process.exit(passed ? 0 : 1);
