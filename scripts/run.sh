@@ -23,5 +23,11 @@ cmake -S . -B build/app -DCMAKE_BUILD_TYPE=Release -DTALVEX_BUILD_TESTS=OFF >/de
 cmake --build build/app -j "$jobs" --target talvex
 [ $headless -eq 1 ] || exec build/app/talvex
 echo "Talvex runs on a virtual display; Ctrl+C ends it." >&2
-# xvfb-run leaves its scratch folder behind when stopped by a signal; keep it here.
-TMPDIR="$PWD/build" QT_QPA_PLATFORM=xcb exec xvfb-run -a -s "-screen 0 1024x768x24" build/app/talvex
+# Qt wants a private runtime folder, which a session without a desktop
+# lacks, and xvfb-run leaves its scratch folder behind when stopped by a
+# signal: both go into one temporary folder, removed when the program ends.
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+XDG_RUNTIME_DIR=$scratch TMPDIR=$scratch QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1024x768x24" build/app/talvex

@@ -18,7 +18,10 @@ install_needed
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 tests=OFF
 $test && tests=ON
-emcmake cmake -S . -B build/web -DCMAKE_BUILD_TYPE=MinSizeRel -DTALVEX_BUILD_TESTS=$tests >/dev/null
+# emcmake repeats the whole configure command on stderr; CMake's own
+# warnings and errors still show.
+emcmake cmake -S . -B build/web -DCMAKE_BUILD_TYPE=MinSizeRel -DTALVEX_BUILD_TESTS=$tests 2>&1 >/dev/null |
+    sed '/^configure: cmake /d' >&2
 cmake --build build/web -j "$jobs"
 if $test; then
     ctest --test-dir build/web --output-on-failure -j "$jobs"

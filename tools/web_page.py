@@ -8,8 +8,10 @@ same bytes."""
 
 import argparse
 import base64
+import hashlib
 import html
 import io
+import re
 import sys
 
 from fontTools import subset
@@ -108,6 +110,16 @@ def main():
         if key not in page:
             sys.exit(f"{args.shell}: no {key} to fill in")
         page = page.replace(key, value, 1)
+    # The policy lets run only the page's own scripts and styles, as they
+    # are: an injected one has no hash of its own in it.
+    for key, tag in (("@SCRIPT_HASHES@", "script"), ("@STYLE_HASHES@", "style")):
+        if key not in page:
+            sys.exit(f"{args.shell}: no {key} to fill in")
+        blocks = re.findall(rf"<{tag}>(.*?)</{tag}>", page, re.S)
+        hashes = " ".join(
+            "'sha256-" + base64.b64encode(hashlib.sha256(block.encode("utf-8")).digest()).decode("ascii") + "'"
+            for block in blocks)
+        page = page.replace(key, hashes, 1)
     with open(args.output, "w", encoding="utf-8", newline="\n") as file:
         file.write(page)
 

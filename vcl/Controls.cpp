@@ -53,6 +53,8 @@ void TControl::SetTabOrder(int order)
     Changed(TChange::TabOrderChanged);
 }
 
+void TControl::SetNarrowPlace(int row, int column) { Peer().SetNarrowPlace(row, column); }
+
 bool TControl::Focused() const { return vcl::MessageBoxOpen() ? vcl::FocusAfterBox() == this : Peer().Focused(); }
 
 void TControl::SetFocus()

@@ -59,6 +59,13 @@ public:
     int TabOrder() const { return tabOrder_; }
     void SetTabOrder(int order);
 
+    // Where the control stands when a back end lays its form out in one
+    // column, for a screen narrower than the form: rows top to bottom,
+    // and within a row the lead, main and trail columns (1, 2, 3: a number
+    // before a field, the field, its unit after it); column 0 takes the
+    // whole row. Where the form fits, its designed bounds stand.
+    void SetNarrowPlace(int row, int column = 0);
+
     // While a message box is up these are the focus the form gets back
     // once it is dismissed.
     bool Focused() const;

@@ -27,6 +27,10 @@ public:
     virtual void SetVisible(bool visible) = 0;
     virtual void SetEnabled(bool enabled) = 0;
     virtual void SetFont(const TFont& font) = 0;
+    // Its place in the one column a back end may lay a form out in where
+    // the screen is narrower than the form (TControl::SetNarrowPlace); a
+    // back end that always shows the designed bounds, scaled, ignores it.
+    virtual void SetNarrowPlace(int /*row*/, int /*column*/) {}
     // Has its form's focus: the keyboard's, or where the form is not
     // active, the focus the form will give it when it is.
     virtual bool Focused() const = 0;

@@ -10,6 +10,7 @@ import assert from 'node:assert/strict';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { answerQuestion, button, fields, launch, openPage, serve } from '../driver/web/browser.mjs';
+import { columnLayout, readingOrder } from './column_layout.mjs';
 
 const pagePath = path.resolve(process.env.TALVEX_PAGE || 'build/web/talvex.html');
 const fileUrl = pathToFileURL(pagePath).href;
@@ -165,6 +166,219 @@ test('a browser without scripts says they are needed', async () => {
   await page.close();
 });
 
+const phone = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+const nextFrame = (page) => page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
+
+describe('a screen narrower than the window', () => {
+  test('a phone shows one column in reading order, all of it, fingertip controls, no text small, none overlapping', async () => {
+    const { page, seen } = await open(pageUrl, { viewport: phone });
+    const tap = async (caption) => {
+      const box = await (await button(page, caption)).boundingBox();
+      await page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
+    };
+    await tap('Новый');
+    let layout = await page.evaluate(columnLayout);
+    assert.deepEqual(layout.problems, []);
+    assert.deepEqual(layout.order, readingOrder('Проверить'));
+    await answerQuestion(page, { wrong: 1, taken: true });
+    layout = await page.evaluate(columnLayout);
+    assert.deepEqual(layout.problems, []);
+    assert.deepEqual(layout.order, readingOrder('Новый', 'N баллов'));
+    for (let question = 0; question < 3; ++question)
+      await answerQuestion(page);
+    layout = await page.evaluate(columnLayout);
+    assert.deepEqual(layout.problems, []);
+    assert.deepEqual(layout.order, readingOrder('N баллов', 'N'));
+    assert.deepEqual(seen.problems, []);
+    await page.close();
+  });
+
+  test('wider than the window, every control stands at its designed place', async () => {
+    for (const viewport of [{ width: 660, height: 508 }, { width: 1366, height: 768 }, { width: 1024, height: 400 }]) {
+      const { page } = await open(pageUrl, { viewport });
+      const places = await page.$$eval('.client > :not([hidden])', (controls) => controls.map((control) =>
+        [control.offsetLeft - parseFloat(control.style.left), control.offsetTop - parseFloat(control.style.top)]));
+      assert.ok(places.every(([dx, dy]) => dx === 0 && dy === 0), `${viewport.width}: ${JSON.stringify(places)}`);
+      assert.equal(await page.$eval('.stage', (stage) => stage.classList.contains('narrow')), false);
+      await page.close();
+    }
+  });
+
+  test('turning the screen keeps what was typed, the selection, the focus and an open box', async () => {
+    const { page } = await open(pageUrl, { viewport: { width: 1024, height: 768 } });
+    await (await button(page, 'Новый')).click();
+    const state = () => page.evaluate(() => {
+      const active = document.activeElement;
+      return { values: [...document.querySelectorAll('.client input')].map((input) => input.value),
+               focused: active.getAttribute('aria-labelledby') || active.textContent,
+               selection: [active.selectionStart, active.selectionEnd], box: document.querySelector('dialog[open] p')?.textContent };
+    });
+    await page.keyboard.type('12345');
+    await page.keyboard.down('Shift');
+    await page.keyboard.press('ArrowLeft');
+    await page.keyboard.press('ArrowLeft');
+    await page.keyboard.up('Shift');
+    const typed = await state();
+    // Without a phone's own emulation, which reloads the page when it changes.
+    for (const viewport of [{ width: 390, height: 844 }, { width: 844, height: 390 }, { width: 1024, height: 768 }]) {
+      await page.setViewport(viewport);
+      await nextFrame(page);
+      assert.deepEqual(await state(), typed, `at ${viewport.width}×${viewport.height}`);
+    }
+    await (await button(page, 'Проверить')).click();
+    const refused = await state();
+    assert.equal(refused.box, 'Заполни все поля');
+    await page.setViewport({ width: 390, height: 844 });
+    await nextFrame(page);
+    assert.deepEqual(await state(), refused);
+    await page.keyboard.press('Enter');
+    assert.equal((await state()).focused, 'Проверить');
+    await page.close();
+  });
+
+  test('the focused field and Check stay in view when a touch keyboard takes the screen\'s lower part', async () => {
+    const { page } = await open(pageUrl, { viewport: phone });
+    await (await button(page, 'Новый')).click();
+    const inputs = await fields(page);
+    const last = inputs[3];
+    await last.tap();
+    // Headless Chromium has no touch keyboard: the viewport shrinks as one
+    // would shrink it.
+    await page.setViewport({ ...phone, height: 300 });
+    await nextFrame(page);
+    const seen = await page.evaluate(() => {
+      const check = [...document.querySelectorAll('.client button')].find((b) => b.textContent === 'Проверить');
+      const view = window.visualViewport;
+      return [document.activeElement, check].map((element) => {
+        const r = element.getBoundingClientRect();
+        return r.top >= view.offsetTop - 0.5 && r.bottom <= view.offsetTop + view.height + 0.5;
+      });
+    });
+    assert.deepEqual(seen, [true, true]);
+    await page.close();
+  });
+});
+
+describe('the window', () => {
+  test('a press on a label, the empty window, its caption or the page around it leaves the focus and caret in the field', async () => {
+    const { page } = await open();
+    await (await button(page, 'Новый')).click();
+    const empty = [];
+    for (const input of await fields(page))
+      if (await input.evaluate((i) => i.value === ''))
+        empty.push(input);
+    const field = empty[0];
+    await field.click();
+    await page.keyboard.type('123');
+    await page.keyboard.press('ArrowLeft');
+    const places = await page.evaluate(() => {
+      const centre = (r) => ({ x: r.left + r.width / 2, y: r.top + r.height / 2 });
+      const client = document.querySelector('.client').getBoundingClientRect();
+      return {
+        label: centre(document.querySelector('.client .label').getBoundingClientRect()),
+        window: { x: client.left + 5, y: client.bottom - 5 },
+        caption: centre(document.querySelector('.window .caption').getBoundingClientRect()),
+        page: { x: 3, y: 3 },
+      };
+    });
+    for (const [where, at] of Object.entries(places)) {
+      await page.mouse.click(at.x, at.y);
+      const kept = await field.evaluate((input) => [document.activeElement === input, input.selectionStart]);
+      assert.deepEqual(kept, [true, 2], `a press on ${where}`);
+    }
+    await page.keyboard.type('4');
+    assert.equal(await field.evaluate((input) => input.value), '1243');
+    await page.close();
+  });
+
+  test('with a browser minimum font size of 24 px the score and the credit stay whole and inside the window', async () => {
+    const large = await launch('chromium', [], { preferences: { webkit: { webprefs: { minimum_font_size: 24, minimum_logical_font_size: 24 } } } });
+    try {
+      const page = await openPage(large, pageUrl);
+      await answerQuestion(page);
+      const seen = await page.evaluate(() => {
+        const client = document.querySelector('.client').getBoundingClientRect();
+        return [...document.querySelectorAll('.client .label')].filter((label) => /баллов|Тренажёр/.test(label.textContent)).map((label) => {
+          const r = label.getBoundingClientRect();
+          return { text: label.textContent, size: getComputedStyle(label).fontSize, inside: r.left >= client.left && r.right <= client.right &&
+                   r.top >= client.top && r.bottom <= client.bottom, whole: label.scrollWidth <= label.clientWidth + 1 };
+        });
+      });
+      assert.equal(seen.length, 2);
+      for (const label of seen)
+        assert.deepEqual(label, { ...label, size: '24px', inside: true, whole: true });
+    } finally {
+      await large.close();
+    }
+  });
+
+  test('zoomed on its root the window stands at or past the page\'s top left corner, where scrolling reaches it', async () => {
+    const { page } = await open(pageUrl, { viewport: { width: 800, height: 600 } });
+    for (const zoom of ['2', '4']) {
+      await page.evaluate((zoom) => { document.documentElement.style.zoom = zoom; }, zoom);
+      await nextFrame(page);
+      const r = await page.$eval('.window', (w) => w.getBoundingClientRect().toJSON());
+      assert.ok(r.left >= 0 && r.top >= 0, `zoom ${zoom}: ${JSON.stringify(r)}`);
+    }
+    await page.close();
+  });
+
+  test('every label\'s text stands at its top, as the desktop draws it: the grade\'s too', async () => {
+    const { page } = await open();
+    for (let question = 0; question < 4; ++question)
+      await answerQuestion(page);
+    const offsets = await page.$$eval('.client .label', (labels) => labels.filter((label) => label.textContent).map((label) => {
+      const range = document.createRange();
+      range.selectNodeContents(label);
+      return [label.textContent.slice(0, 10), range.getClientRects()[0].top - label.getBoundingClientRect().top];
+    }));
+    assert.ok(offsets.some(([text]) => /^\d$/.test(text)), 'no grade');
+    // Within the pixel that rounding the face's ascent and descent leaves.
+    for (const [text, offset] of offsets)
+      assert.ok(Math.abs(offset) <= 1, `${text} stands ${offset} px below its label's top`);
+    await page.close();
+  });
+
+  test('an empty label shows a screen reader nothing, and still keeps its place', async () => {
+    const { page } = await open();
+    await (await button(page, 'Новый')).click();
+    const cdp = await page.createCDPSession();
+    const { nodes } = await cdp.send('Accessibility.getFullAXTree');
+    const blank = nodes.filter((node) => !node.ignored && ['StaticText', 'generic'].includes(node.role?.value) &&
+                                         node.name && node.name.value !== '' && node.name.value.trim() === '');
+    assert.deepEqual(blank.map((node) => node.role.value), []);
+    const empty = await page.$$eval('.client .label', (labels) => labels.filter((label) => !label.textContent).map((label) => label.offsetWidth));
+    assert.deepEqual(empty, [33, 3], 'the grade and the score keep the width of a space in their faces');
+    await page.close();
+  });
+
+  test('its policy stops an injected script, a form sent anywhere and a base address', async () => {
+    const { page } = await open();
+    const stopped = await page.evaluate(() => new Promise((done) => {
+      const seen = [];
+      document.addEventListener('securitypolicyviolation', (event) => {
+        seen.push(event.effectiveDirective);
+        if (seen.length === 3) done(seen.sort());
+      });
+      const script = document.createElement('script');
+      script.textContent = 'window.ran = true;';
+      document.body.appendChild(script);
+      const base = document.createElement('base');
+      base.href = 'https://example.org/';
+      document.head.appendChild(base);
+      const form = document.createElement('form');
+      form.action = 'https://example.org/';
+      form.method = 'post';
+      document.body.appendChild(form);
+      form.submit();
+      setTimeout(() => done(seen.sort()), 2000);
+    }));
+    assert.deepEqual(stopped, ['base-uri', 'form-action', 'script-src-elem']);
+    assert.equal(await page.evaluate(() => window.ran), undefined);
+    await page.close();
+  });
+});
+
 describe('keys', () => {
   test('Tab and Shift+Tab go round the form and never leave it', async () => {
     const { page } = await open();
@@ -233,6 +447,26 @@ describe('message boxes', () => {
       await page.reload();
       await page.waitForSelector('.stage:not([hidden]) .client button');
     }
+    await page.close();
+  });
+
+  test('a long text on a small screen scrolls under a caption of its full height, OK in view', async () => {
+    const { page } = await open(pageUrl, { viewport: { width: 320, height: 150 } });
+    await (await button(page, 'Новый')).click();
+    for (const input of await fields(page)) {
+      await input.focus();
+      if (await input.evaluate((i) => i.value === ''))
+        await page.keyboard.type('1'.repeat(300));
+    }
+    await (await button(page, 'Проверить')).click();
+    const box = await page.waitForSelector('dialog[open]');
+    const seen = await box.evaluate((dialog) => {
+      const ok = dialog.querySelector('.buttons button').getBoundingClientRect();
+      const body = dialog.querySelector('.body');
+      return { caption: dialog.querySelector('.caption').getBoundingClientRect().height,
+               okInView: ok.top >= 0 && ok.bottom <= innerHeight, scrolls: body.scrollHeight > body.clientHeight };
+    });
+    assert.deepEqual(seen, { caption: 30, okInView: true, scrolls: true });
     await page.close();
   });
 

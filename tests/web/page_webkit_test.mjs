@@ -13,6 +13,7 @@ import path from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { serve } from '../driver/web/browser.mjs';
 import { launchWebKit } from '../driver/web/webkit.mjs';
+import { columnLayout, readingOrder } from './column_layout.mjs';
 
 const pagePath = path.resolve(process.env.TALVEX_PAGE || 'build/web/talvex.html');
 let browser, server;
@@ -78,9 +79,11 @@ const labels = () => inPage((doc) => [...doc.querySelectorAll('.client .label')]
 const focused = () => inPage((doc) => doc.activeElement.textContent || doc.activeElement.getAttribute('aria-labelledby'));
 const errors = () => inPage((doc) => doc.defaultView.talvexErrors);
 
-// New, the amounts worked out from the one given and typed in, Check.
-async function answerQuestion() {
-  await clickButton('Новый');
+// New (unless taken already), the amounts worked out from the one given
+// and typed in, Check.
+async function answerQuestion({ taken = false } = {}) {
+  if (!taken)
+    await clickButton('Новый');
   const values = await inPage((doc) => [...doc.querySelectorAll('.client input')].map((input) => input.value));
   const given = values.findIndex((value) => value !== '');
   const bits = Number(values[given]) * [1, 8, 8192, 8388608][given];
@@ -132,13 +135,51 @@ describe('the page in WebKit', () => {
     assert.ok(seen.every((name) => name), `the focus left the form: ${seen.join('|')}`);
   });
 
-  test('on a phone-sized screen the whole form is in view and a question runs', async () => {
+  test('a press on a label, the empty window, its caption or the page around it leaves the focus and caret in the field', async () => {
+    await open(`${server.url}/talvex.html`);
+    await clickButton('Новый');
+    const row = (await inPage((doc) => [...doc.querySelectorAll('.client input')].map((input) => input.value))).indexOf('');
+    await clickField(row);
+    await browser.type('123');
+    await browser.press('ArrowLeft');
+    const places = await inPage((doc) => {
+      const centre = (r) => ({ x: r.left + r.width / 2, y: r.top + r.height / 2 });
+      const client = doc.querySelector('.client').getBoundingClientRect();
+      return { label: centre(doc.querySelector('.client .label').getBoundingClientRect()),
+               window: { x: client.left + 5, y: client.bottom - 5 },
+               caption: centre(doc.querySelector('.window .caption').getBoundingClientRect()), page: { x: 3, y: 3 } };
+    });
+    for (const [where, at] of Object.entries(places)) {
+      await browser.clickAt(at.x, at.y);
+      const kept = await inPage((doc, row) => {
+        const input = doc.querySelectorAll('.client input')[row];
+        return [doc.activeElement === input, input.selectionStart];
+      }, row);
+      assert.deepEqual(kept, [true, 2], `a press on ${where}`);
+    }
+  });
+
+  test('a phone\'s screen shows one column in reading order, all of it, fingertip controls, no text small', async () => {
     await open(`${server.url}/phone.html`);
-    const frame = await inPage((doc) => doc.querySelector('.window').getBoundingClientRect().toJSON());
-    assert.ok(frame.left >= 0 && frame.top >= 0 && frame.right <= 390 && frame.bottom <= 844, JSON.stringify(frame));
-    assert.ok(await inPage((doc) => doc.documentElement.scrollWidth <= doc.defaultView.innerWidth), 'scrolls sideways');
-    await answerQuestion();
-    assert.ok((await labels()).includes('4 баллов'), (await labels()).join('|'));
+    const layout = async () => {
+      await browser.inFrame(0);
+      try {
+        return await browser.evaluateNow(columnLayout);
+      } finally {
+        await browser.inFrame(null);
+      }
+    };
+    await clickButton('Новый');
+    let seen = await layout();
+    assert.deepEqual(seen.problems, []);
+    assert.deepEqual(seen.order, readingOrder('Проверить'));
+    await answerQuestion({ taken: true });
+    for (let question = 0; question < 3; ++question)
+      await answerQuestion();
+    assert.ok((await labels()).includes('16 баллов'), (await labels()).join('|'));
+    seen = await layout();
+    assert.deepEqual(seen.problems, []);
+    assert.deepEqual(seen.order, readingOrder('N баллов', 'N'));
     assert.deepEqual(await errors(), []);
   });
 });

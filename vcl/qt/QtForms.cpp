@@ -114,6 +114,11 @@ void startupMessageHandler(QtMsgType type, const QMessageLogContext&, const QStr
                          message.section('\n', 0, 0).toLocal8Bit().constData());
         std::_Exit(1);
     }
+    // Outside a desktop session Qt falls back to a runtime folder of its
+    // own, which serves a program that keeps nothing there; said on every
+    // such start, it reads as trouble.
+    if (message.startsWith(u"QStandardPaths: XDG_RUNTIME_DIR not set"))
+        return;
     heldBack.emplace_back(type, message.toStdString());
 }
 

@@ -23,7 +23,8 @@ void talvex_dom_client(int id, int width, int height);
 void talvex_dom_visible(int id, bool visible);
 void talvex_dom_enabled(int id, bool enabled);
 void talvex_dom_font(int id, const char* family, int size, unsigned style, unsigned rgb);
-void talvex_dom_line_height(int id, bool wrap, double ascent, double descent);
+void talvex_dom_text_metrics(int id, bool wrap, double ascent, double descent, double space);
+void talvex_dom_narrow_place(int id, int row, int column);
 void talvex_dom_color(int id, unsigned rgb);
 void talvex_dom_set_text(int id, const char* utf8);
 char* talvex_dom_text(int id);
@@ -53,15 +54,15 @@ unsigned ToRGB(TColor color)
 
 struct Face {
     const char* family;
-    double ascent, descent; // of the em
+    double ascent, descent, space; // of the em
 };
 
-// The faces the page carries, under its own names.
+// The faces the page carries, under their own names.
 Face FaceFor(const AnsiString& name)
 {
     if (ClassicFaceFor(name) == ClassicFace::Serif)
-        return {"Talvex Serif", 1825.0 / 2048, 443.0 / 2048};
-    return {"Talvex Sans", 1854.0 / 2048, 434.0 / 2048};
+        return {"Talvex Serif", 1825.0 / 2048, 443.0 / 2048, 512.0 / 2048};
+    return {"Talvex Sans", 1854.0 / 2048, 434.0 / 2048, 569.0 / 2048};
 }
 
 // What every peer of this back end is: the element the page knows by its
@@ -94,6 +95,7 @@ public:
         talvex_dom_font(Id(), face.family, font.Height, font.Style, ToRGB(font.Color));
         FontChanged(face);
     }
+    void SetNarrowPlace(int row, int column) override { talvex_dom_narrow_place(Id(), row, column); }
     bool Focused() const override { return talvex_dom_focused(Id()); }
     void SetFocus() override { talvex_dom_focus(Id()); }
 
@@ -140,7 +142,7 @@ public:
     void SetWordWrap(bool wrap) override
     {
         wrap_ = wrap;
-        talvex_dom_line_height(Id(), wrap_, face_.ascent, face_.descent);
+        talvex_dom_text_metrics(Id(), wrap_, face_.ascent, face_.descent, face_.space);
     }
     void SetFocusControl(ControlPeer& control) override { talvex_dom_name_by(Id(), idOf(control)); }
 
@@ -148,7 +150,7 @@ private:
     void FontChanged(const Face& face) override
     {
         face_ = face;
-        talvex_dom_line_height(Id(), wrap_, face_.ascent, face_.descent);
+        talvex_dom_text_metrics(Id(), wrap_, face_.ascent, face_.descent, face_.space);
     }
 
     bool wrap_ = false;

@@ -17,8 +17,16 @@ var LibraryTalvexDom = {
 
     start: function() {
       if (typeof document === 'undefined') return;
-      addEventListener('resize', TalvexDom.fit);
-      if (window.visualViewport) visualViewport.addEventListener('resize', TalvexDom.fit);
+      addEventListener('resize', TalvexDom.refit);
+      if (window.visualViewport) visualViewport.addEventListener('resize', TalvexDom.refit);
+      // A press on anything but a control leaves the focus where it is, as
+      // on the desktop: a label, the window's empty part, its caption, the
+      // page around it.
+      document.addEventListener('mousedown', function(event) {
+        var target = event.target;
+        if (TalvexDom.openBox || !target.closest) return;
+        if (!target.closest('input:not(:disabled), button:not(:disabled), dialog')) event.preventDefault();
+      });
     },
 
     add: function(element, owner) {
@@ -32,8 +40,21 @@ var LibraryTalvexDom = {
       return element && element.dataset && element.dataset.peer ? +element.dataset.peer : 0;
     },
 
-    // A window scales down, aspect kept, to fit a screen smaller than it
-    // is; on a larger one it stands at its designed size.
+    // Once before the next frame, whatever asked for it meanwhile: a
+    // resize, a window shown, a caption changed.
+    refit: function() {
+      if (TalvexDom.fitting) return;
+      TalvexDom.fitting = requestAnimationFrame(function() {
+        TalvexDom.fitting = 0;
+        TalvexDom.fit();
+      });
+    },
+
+    // A window stands at its designed size where the screen has room for
+    // it, scaled down, aspect kept, where it is only too low. On a screen
+    // narrower than the window, or where its texts do not fit its designed
+    // bounds (a browser's minimum font size), its controls stand in one
+    // column instead, each at its narrow place, as wide as the screen.
     fit: function() {
       TalvexDom.forms.forEach(function(form) {
         // A hidden window is fitted when shown: asking for the viewport's
@@ -44,12 +65,57 @@ var LibraryTalvexDom = {
         var width = form.width + 2, height = form.height + 30 + 2;
         // The layout viewport: a phone's window can be wider than its screen.
         var room = 8, view = document.documentElement;
-        var scale = Math.min(1, (view.clientWidth - room) / width, (view.clientHeight - room) / height);
-        scale = Math.max(scale, 0.1);
+        var narrow = view.clientWidth - room < width;
+        if (!narrow) {
+          TalvexDom.narrow(form, false);
+          narrow = TalvexDom.textOverflows(form);
+        }
+        TalvexDom.narrow(form, narrow);
+        var scale = narrow ? 1 : Math.max(0.1, Math.min(1, (view.clientHeight - room) / height));
         form.frame.style.transform = scale < 1 ? 'scale(' + scale + ')' : '';
-        form.stage.style.width = width * scale + 'px';
-        form.stage.style.height = height * scale + 'px';
+        form.stage.style.width = narrow ? '' : width * scale + 'px';
+        form.stage.style.height = narrow ? '' : height * scale + 'px';
+        if (narrow) TalvexDom.keepInView(form);
       });
+    },
+
+    narrow: function(form, narrow) {
+      form.stage.classList.toggle('narrow', narrow);
+      form.frame.style.maxWidth = narrow ? form.width + 2 + 'px' : '';
+    },
+
+    // A label past the client area's edge, at the designed bounds.
+    textOverflows: function(form) {
+      var client = form.client;
+      for (var element = client.firstElementChild; element; element = element.nextElementSibling) {
+        if (element.hidden || element.tagName !== 'SPAN') continue;
+        if (element.offsetLeft + element.offsetWidth > client.clientWidth + 1 ||
+            element.offsetTop + element.offsetHeight > client.clientHeight + 1)
+          return true;
+      }
+      return false;
+    },
+
+    // In the column, the focused control stays in view when the screen's
+    // visible part shrinks (a touch keyboard opens), and with it the first
+    // button below it where both fit: a field and the button that takes it.
+    keepInView: function(form) {
+      var active = document.activeElement;
+      if (!active || !form.client.contains(active) || !form.stage.classList.contains('narrow')) return;
+      var view = window.visualViewport || {offsetTop: 0, height: innerHeight};
+      var shown = active.getBoundingClientRect(), top = shown.top, bottom = shown.bottom;
+      var buttons = form.client.querySelectorAll('button');
+      for (var i = 0; i < buttons.length; ++i) {
+        var r = buttons[i].getBoundingClientRect();
+        if (!buttons[i].hidden && r.top >= shown.bottom && r.bottom - top <= view.height) {
+          bottom = Math.max(bottom, r.bottom);
+          break;
+        }
+      }
+      var shift = Math.max(0, bottom - (view.offsetTop + view.height));
+      shift = Math.min(shift, top - view.offsetTop);
+      if (top - view.offsetTop < 0) shift = top - view.offsetTop;
+      if (shift) scrollBy(0, shift);
     },
 
     // The characters a key press types, as a Windows field gets them; null
@@ -249,10 +315,11 @@ var LibraryTalvexDom = {
       else TalvexDom.selectionBehindBox = null;
     },
 
-    // A control's element, on the form's client area, out of the Tab chain
-    // until the form puts it there.
+    // A control's element, on the form's client area. Only the fields and
+    // buttons take the focus, and only by the Tab chain's order: out of it
+    // until the form puts them there. A label takes none.
     control: function(formId, element, owner) {
-      element.tabIndex = -1;
+      if (element.tagName !== 'SPAN') element.tabIndex = -1;
       TalvexDom.elements[formId].appendChild(element);
       return TalvexDom.add(element, owner);
     },
@@ -368,20 +435,32 @@ var LibraryTalvexDom = {
     var s = TalvexDom.elements[id].style;
     s.fontFamily = '"' + UTF8ToString(family) + '"';
     s.fontSize = size + 'px';
+    s.setProperty('--size', size + 'px'); // the column's sizes start from it
     s.fontStyle = style & 2 ? 'italic' : 'normal';
     s.fontWeight = style & 1 ? 'bold' : 'normal';
     s.textDecoration = [style & 4 ? 'underline' : '', style & 8 ? 'line-through' : ''].join(' ').trim() || 'none';
     s.color = '#' + (0x1000000 + color).toString(16).slice(1);
   },
 
-  // A word-wrapped label's lines stand as far apart as the designed
-  // window's: the face's ascent and descent, each rounded up.
-  talvex_dom_line_height__deps: ['$TalvexDom'],
-  talvex_dom_line_height: function(id, wrap, ascent, descent) {
-    var element = TalvexDom.elements[id];
-    var size = parseFloat(element.style.fontSize) || 11;
+  // A label's line is as high as the desktop's: the face's ascent and
+  // descent, each rounded up, with the text at its top and no line gap.
+  // An empty label keeps the size of one space, with nothing in it that
+  // a screen reader would find.
+  talvex_dom_text_metrics__deps: ['$TalvexDom'],
+  talvex_dom_text_metrics: function(id, wrap, ascent, descent, space) {
+    var element = TalvexDom.elements[id], style = element.style;
+    var size = parseFloat(style.fontSize) || 11;
     element.classList.toggle('wrap', !!wrap);
-    element.style.lineHeight = wrap ? Math.ceil(size * ascent) + Math.ceil(size * descent) + 'px' : '';
+    style.lineHeight = Math.ceil(size * ascent) + Math.ceil(size * descent) + 'px';
+    style.setProperty('--line', style.lineHeight);
+    style.setProperty('--space', size * space + 'px');
+  },
+
+  talvex_dom_narrow_place__deps: ['$TalvexDom'],
+  talvex_dom_narrow_place: function(id, row, column) {
+    var style = TalvexDom.elements[id].style;
+    style.setProperty('--row', row + 1);
+    style.setProperty('--column', column > 0 ? column : '1 / -1');
   },
 
   talvex_dom_color__deps: ['$TalvexDom'],
@@ -395,7 +474,10 @@ var LibraryTalvexDom = {
     text = UTF8ToString(text);
     if (element.talvexForm) element.talvexForm.caption.textContent = text;
     else if (element.tagName === 'INPUT') element.value = text;
-    else element.textContent = text;
+    else {
+      element.textContent = text;
+      TalvexDom.refit(); // a longer caption may no longer fit the designed bounds
+    }
   },
 
   talvex_dom_max_length__deps: ['$TalvexDom'],

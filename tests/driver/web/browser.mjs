@@ -4,7 +4,8 @@
 // screenshots share.
 
 import { createServer } from 'node:http';
-import { readFile } from 'node:fs/promises';
+import { mkdir, mkdtemp, readFile, writeFile } from 'node:fs/promises';
+import os from 'node:os';
 import { execFileSync } from 'node:child_process';
 import { createRequire } from 'node:module';
 import path from 'node:path';
@@ -34,8 +35,9 @@ export function browserPath(engine) {
 }
 
 // Headless, with nothing of its own to fetch: the machines that run the
-// tests have no way out, and the page must need none.
-export async function launch(engine = 'chromium', extraArgs = []) {
+// tests have no way out, and the page must need none. Chromium's
+// preferences, if given, go into a fresh profile of their own.
+export async function launch(engine = 'chromium', extraArgs = [], { preferences } = {}) {
   const executablePath = browserPath(engine);
   if (!executablePath)
     throw new Error(`no ${engine} found: install the Debian package ${engine === 'firefox' ? 'firefox-esr' : 'chromium'}`);
@@ -53,7 +55,13 @@ export async function launch(engine = 'chromium', extraArgs = []) {
   // Chromium refuses to start as root with its sandbox on.
   if (process.getuid?.() === 0)
     args.push('--no-sandbox');
-  return puppeteer.launch({ browser: 'chrome', executablePath, headless: true, args });
+  let userDataDir;
+  if (preferences) {
+    userDataDir = await mkdtemp(path.join(os.tmpdir(), 'talvex-chromium-'));
+    await mkdir(path.join(userDataDir, 'Default'));
+    await writeFile(path.join(userDataDir, 'Default', 'Preferences'), JSON.stringify(preferences));
+  }
+  return puppeteer.launch({ browser: 'chrome', executablePath, headless: true, args, userDataDir });
 }
 
 // A static server for one folder, bound to the loopback address only.
@@ -101,10 +109,11 @@ async function press(page, element, tap) {
   return page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
 }
 
-// Takes a new question with the amounts worked out from the one given, the
-// last `wrong` of them off by one, and checks it.
-export async function answerQuestion(page, { wrong = 0, tap = false } = {}) {
-  await press(page, await button(page, 'Новый'), tap);
+// Takes a new question (unless `taken` already) with the amounts worked out
+// from the one given, the last `wrong` of them off by one, and checks it.
+export async function answerQuestion(page, { wrong = 0, tap = false, taken = false } = {}) {
+  if (!taken)
+    await press(page, await button(page, 'Новый'), tap);
   const inputs = await fields(page);
   const values = await Promise.all(inputs.map((input) => input.evaluate((i) => i.value)));
   const given = values.findIndex((value) => value !== '');

@@ -9,6 +9,7 @@
 //   await browser.evaluate((a, b) => a + b, 1, 2);      // 3, run in the page
 //   await browser.click('.client button');              // by the mouse, at its centre
 //   await browser.type('12,5'); await browser.press('Tab', ['Shift']);
+//   await browser.inFrame(0); ...; await browser.inFrame(null); // scripts in a frame
 //   const png = await browser.screenshot();             // the whole viewport
 //   await browser.close();
 //
@@ -233,6 +234,9 @@ export async function launchWebKit({ width = 1024, height = 768, screen = { widt
       await send('POST', '/actions', { actions: [{ type: 'key', id: 'keyboard', actions }] });
       await send('DELETE', '/actions');
     },
+
+    // Scripts run in the page's n-th frame from now on; null: the page.
+    inFrame: (index) => send('POST', '/frame', { id: index }),
 
     // The viewport as a PNG.
     screenshot: async () => Buffer.from(await send('GET', '/screenshot'), 'base64'),
