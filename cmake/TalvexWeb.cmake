@@ -80,5 +80,25 @@ function(talvex_web_page)
     add_custom_target(${PAGE_TARGET}_page ALL DEPENDS ${PAGE_OUTPUT})
 endfunction()
 
+# talvex_scorm_package(PAGE file.html OUTPUT file.zip TITLE title ID id):
+# the page as a SCORM 1.2 package for a learning platform, the page itself
+# its one SCO, under the title the platform lists it by.
+include(${CMAKE_CURRENT_LIST_DIR}/SourceDateEpoch.cmake)
+function(talvex_scorm_package)
+    cmake_parse_arguments(PACKAGE "" "PAGE;OUTPUT;TITLE;ID" "" ${ARGN})
+    set(VERSION ${PROJECT_VERSION})
+    set(TITLE ${PACKAGE_TITLE})
+    set(ID ${PACKAGE_ID})
+    get_filename_component(PAGE ${PACKAGE_PAGE} NAME)
+    set(manifest ${CMAKE_CURRENT_BINARY_DIR}/scorm12/imsmanifest.xml)
+    configure_file(${PROJECT_SOURCE_DIR}/packaging/scorm/imsmanifest.xml.in ${manifest} @ONLY)
+    add_custom_command(OUTPUT ${PACKAGE_OUTPUT}
+        COMMAND ${TALVEX_PYTHON} ${PROJECT_SOURCE_DIR}/tools/scorm_package.py --epoch ${TALVEX_SOURCE_DATE_EPOCH}
+                --output ${PACKAGE_OUTPUT} ${manifest} ${PACKAGE_PAGE}
+        DEPENDS ${manifest} ${PACKAGE_PAGE} ${PROJECT_SOURCE_DIR}/tools/scorm_package.py
+        VERBATIM)
+    add_custom_target(scorm12 ALL DEPENDS ${PACKAGE_OUTPUT})
+endfunction()
+
 # The smallest code: the page's size is most of its start-up.
 string(REPLACE "-Os" "-Oz" CMAKE_CXX_FLAGS_MINSIZEREL "${CMAKE_CXX_FLAGS_MINSIZEREL}")

@@ -11,6 +11,15 @@ add_custom_command(OUTPUT ${node_stamp}
     DEPENDS ${web_driver_dir}/package.json ${web_driver_dir}/package-lock.json
     COMMENT "Installing puppeteer-core into the build tree" VERBATIM)
 add_custom_target(web_node_modules ALL DEPENDS ${node_stamp})
+# The learning platform's side of SCORM 1.2 (scorm-again), which the
+# package's test plays it against.
+set(lms_node_dir ${CMAKE_BINARY_DIR}/lms-node)
+set(lms_stamp ${lms_node_dir}/node_modules/.package-lock.json)
+add_custom_command(OUTPUT ${lms_stamp}
+    COMMAND ${web_driver_dir}/install.sh ${lms_node_dir} ${CMAKE_CURRENT_SOURCE_DIR}/web/lms
+    DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/web/lms/package.json ${CMAKE_CURRENT_SOURCE_DIR}/web/lms/package-lock.json
+    COMMENT "Installing scorm-again into the build tree" VERBATIM)
+add_custom_target(lms_node_modules ALL DEPENDS ${lms_stamp})
 
 add_executable(window_tests ${shared_window_tests} web/parent_test.cpp driver/web/WebDriver.cpp)
 target_include_directories(window_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
@@ -37,8 +46,20 @@ add_test(NAME web_page_in_webkit COMMAND node --test ${CMAKE_CURRENT_SOURCE_DIR}
 set_tests_properties(web_page web_page_in_webkit PROPERTIES TIMEOUT 300
                      ENVIRONMENT "${node_env};TALVEX_PAGE=${PROJECT_BINARY_DIR}/talvex.html")
 
-# Two builds from scratch, in two trees, must give the same bytes.
+# The SCORM 1.2 package: its manifest, and the package played on the
+# platform's run time in each engine.
+set(scorm_package ${PROJECT_BINARY_DIR}/talvex-${PROJECT_VERSION}-scorm12.zip)
+add_test(NAME scorm_manifest COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/web/check-scorm-manifest.sh ${scorm_package})
+foreach(engine chromium firefox webkit)
+    add_test(NAME scorm_package_in_${engine}
+             COMMAND node ${CMAKE_CURRENT_SOURCE_DIR}/web/scorm_test.mjs ${scorm_package} ${engine})
+    set_tests_properties(scorm_package_in_${engine} PROPERTIES TIMEOUT 300
+                         ENVIRONMENT "${node_env};TALVEX_LMS_NODE_DIR=${lms_node_dir}")
+endforeach()
+
+# Two builds from scratch, in two trees, must give the same bytes: the
+# page and its SCORM package.
 add_test(NAME web_page_is_reproducible
-         COMMAND ${PROJECT_SOURCE_DIR}/packaging/check-reproducible.sh ${CMAKE_BINARY_DIR}/reproducible talvex.html
+         COMMAND ${PROJECT_SOURCE_DIR}/packaging/check-reproducible.sh ${CMAKE_BINARY_DIR}/reproducible "talvex*"
                  ${CMAKE_CURRENT_SOURCE_DIR}/web/build-page.sh ${PROJECT_SOURCE_DIR})
 set_tests_properties(web_page_is_reproducible PROPERTIES TIMEOUT 600)
