@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Unit_talvex.h"
 
+#include "lms/Scorm12.h"
 #include "vcl/Dialogs.h"
+#include "vcl/Host.h"
 
 #include <array>
 
@@ -19,6 +21,18 @@ quiz::State QuizState = [] {
 
 namespace {
 
+// The learning platform the page was launched from, when there is one: it
+// hears that the test started, its result, and when the pupil left.
+lms::Session Platform = [] {
+    const std::shared_ptr<THostObject> api = FindHostObject("API");
+    if (!api)
+        return lms::Session();
+    OnProgramLeft([] { Platform.leave(); });
+    return lms::Session([api](const char* function, const std::vector<AnsiString>& arguments) {
+        return api->Call(function, arguments);
+    });
+}();
+
 const TFont windowFont{u8"MS Sans Serif", 11, 0, clWindowText, DEFAULT_CHARSET};
 const TFont headingFont{u8"Arial", 27, fsItalic, clNavy, RUSSIAN_CHARSET};
 const TFont unitFont{u8"Arial", 24, 0, clWindowText, RUSSIAN_CHARSET};
@@ -32,7 +46,7 @@ const TFont newFont{u8"Arial", 21, 0, clWindowText, RUSSIAN_CHARSET};
 
 TForm_talvex::TForm_talvex()
 {
-    SetClientBounds(196, 224, 649, 466);
+    SetPlaceAndClientSize(196, 224, 649, 466);
     SetCaption(u8"Тест Тальвекс");
     SetColor(clBtnFace);
     SetFont(windowFont);
@@ -114,7 +128,11 @@ TButton* TForm_talvex::button(TRect bounds, const char8_t* caption, const TFont&
     return control;
 }
 
-void TForm_talvex::Button1Click(TObject*) { quiz::checkAnswers(QuizState, *this); }
+void TForm_talvex::Button1Click(TObject*)
+{
+    quiz::checkAnswers(QuizState, *this);
+    Platform.checked(QuizState);
+}
 void TForm_talvex::Button2Click(TObject*) { quiz::setUpQuestion(QuizState, *this); }
 void TForm_talvex::Edit1KeyPress(TObject*, char& Key) { Key = quiz::filterKey(Key); }
 

@@ -3,11 +3,18 @@
 # page, built with emscripten (emcmake cmake ...).
 
 # Exceptions are part of the program's ABI: StrToInt throws, the layer
-# catches. One model for every object; the tests' driver waits for the
-# browser with Asyncify, which binaryen 108 cannot combine with wasm's own
-# exceptions.
-add_compile_options(-fexceptions)
-add_link_options(-fexceptions)
+# catches. One model for every object of a tree: WebAssembly's own, which
+# cost least, or emscripten's in JavaScript, for the tests' page, whose
+# driver waits for the browser with Asyncify, which binaryen 108 cannot
+# combine with WebAssembly's.
+set(TALVEX_WEB_EXCEPTIONS wasm CACHE STRING "How the page's program throws: wasm or js")
+if(TALVEX_WEB_EXCEPTIONS STREQUAL wasm)
+    add_compile_options(-fwasm-exceptions)
+    add_link_options(-fwasm-exceptions)
+else()
+    add_compile_options(-fexceptions)
+    add_link_options(-fexceptions)
+endif()
 
 # Debian's emscripten links with Debian's acorn, which a node from
 # elsewhere finds only when told where it is.
@@ -78,6 +85,26 @@ function(talvex_web_page)
                 ${TALVEX_WEB_DIR}/talvex.css ${notice} ${TALVEX_ICON_SVG} ${font_files}
         VERBATIM)
     add_custom_target(${PAGE_TARGET}_page ALL DEPENDS ${PAGE_OUTPUT})
+endfunction()
+
+# talvex_scorm_package(PAGE file.html OUTPUT file.zip TITLE title ID id):
+# the page as a SCORM 1.2 package for a learning platform, the page itself
+# its one SCO, under the title the platform lists it by.
+include(${CMAKE_CURRENT_LIST_DIR}/SourceDateEpoch.cmake)
+function(talvex_scorm_package)
+    cmake_parse_arguments(PACKAGE "" "PAGE;OUTPUT;TITLE;ID" "" ${ARGN})
+    set(VERSION ${PROJECT_VERSION})
+    set(TITLE ${PACKAGE_TITLE})
+    set(ID ${PACKAGE_ID})
+    get_filename_component(PAGE ${PACKAGE_PAGE} NAME)
+    set(manifest ${CMAKE_CURRENT_BINARY_DIR}/scorm12/imsmanifest.xml)
+    configure_file(${PROJECT_SOURCE_DIR}/packaging/scorm/imsmanifest.xml.in ${manifest} @ONLY)
+    add_custom_command(OUTPUT ${PACKAGE_OUTPUT}
+        COMMAND ${TALVEX_PYTHON} ${PROJECT_SOURCE_DIR}/tools/scorm_package.py --epoch ${TALVEX_SOURCE_DATE_EPOCH}
+                --output ${PACKAGE_OUTPUT} ${manifest} ${PACKAGE_PAGE}
+        DEPENDS ${manifest} ${PACKAGE_PAGE} ${PROJECT_SOURCE_DIR}/tools/scorm_package.py
+        VERBATIM)
+    add_custom_target(scorm12 ALL DEPENDS ${PACKAGE_OUTPUT})
 endfunction()
 
 # The smallest code: the page's size is most of its start-up.

@@ -16,10 +16,7 @@ endif()
 set(TALVEX_WINE_RUN ${CMAKE_CROSSCOMPILING_EMULATOR})
 set(TALVEX_WINE_PREFIX ${PROJECT_SOURCE_DIR}/cmake/wine-prefix.sh ${TALVEX_WINE_ARCH} ${PROJECT_BINARY_DIR}/wine)
 
-# Package times: the one time stamp packaging/source-date-epoch.sh gives.
-execute_process(COMMAND bash -c ". packaging/source-date-epoch.sh && echo \$SOURCE_DATE_EPOCH"
-                WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} OUTPUT_VARIABLE TALVEX_SOURCE_DATE_EPOCH
-                OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+include(${CMAKE_CURRENT_LIST_DIR}/SourceDateEpoch.cmake)
 
 # A windowed program (-mwindows) with a plain main.
 function(talvex_windows_gui target)

@@ -10,28 +10,36 @@ namespace {
 struct GradeBand {
     std::int32_t lowest;
     std::int32_t highest;
-    const char8_t* grade;
+    int grade;
 };
 
 // Sixteen fields in a test. Every tally short of 8 earns a 2, so that a
 // finished test always ends with a mark.
 constexpr std::array<GradeBand, 4> gradeBands = {{
-    {0, 7, u8"2"},
-    {8, 10, u8"3"},
-    {11, 13, u8"4"},
-    {14, 16, u8"5"},
+    {0, 7, 2},
+    {8, 10, 3},
+    {11, 13, 4},
+    {14, 16, 5},
 }};
 
 } // namespace
 
-AnsiString gradeFor(std::int32_t tally)
+int gradeOf(std::int32_t tally)
 {
     for (const GradeBand& band : gradeBands) {
         if (tally >= band.lowest && tally <= band.highest)
             return band.grade;
     }
-    return {};
+    return 0;
 }
+
+AnsiString gradeFor(std::int32_t tally)
+{
+    const int grade = gradeOf(tally);
+    return grade ? IntToStr(grade) : AnsiString();
+}
+
+bool testOver(const State& state) { return state.checked.size() >= static_cast<std::size_t>(pointsPerTest); }
 
 void checkAnswers(State& state, Window& window)
 {
@@ -59,8 +67,10 @@ void checkAnswers(State& state, Window& window)
         window.setUnitLabelText(row, AnsiString(unit.caption) + u8" = " + IntToStr(state.*unit.value));
     }
     for (std::size_t row = 0; row < unitRows.size(); ++row) {
-        if (answers[row] == state.*unitRows[row].value)
+        const std::int64_t right = state.*unitRows[row].value;
+        if (answers[row] == right)
             ++state.tally;
+        state.checked.push_back({window.answerFieldText(row), right, answers[row] == right});
     }
 
     window.showCheckButton(false);

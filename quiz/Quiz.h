@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 namespace quiz {
 
@@ -19,6 +20,13 @@ namespace quiz {
 // generator, tests fix the draw.
 using Draw = std::function<int()>;
 int randomDraw();
+
+// One answer field as a completed check found it.
+struct CheckedAnswer {
+    AnsiString text;     // what the field held
+    std::int64_t right;  // the amount it should have held
+    bool counted;        // it held that amount: a point
+};
 
 struct State {
     std::int32_t questionNumber = 0;
@@ -28,6 +36,9 @@ struct State {
     std::int64_t kilobytes = 0;
     std::int64_t megabytes = 0;
     Draw draw = randomDraw;
+    // Every field of every question checked so far, row by row, question
+    // by question.
+    std::vector<CheckedAnswer> checked;
 };
 
 // Seeds the generator and starts a fresh test; run once, before the window.
@@ -38,16 +49,20 @@ constexpr int questionsPerTest = 4;
 struct UnitRow {
     std::int64_t State::*value;
     const char8_t* caption;
+    const char* name; // for what the program tells others: letters only
     int givenInQuestion;
 };
 
 // Row order is the order of the answer fields on screen, top to bottom.
 inline constexpr std::array<UnitRow, 4> unitRows = {{
-    {&State::bits, u8"бит", 1},
-    {&State::bytes, u8"байт", 2},
-    {&State::kilobytes, u8"килобайт", 3},
-    {&State::megabytes, u8"мегабайт", 4},
+    {&State::bits, u8"бит", "bit", 1},
+    {&State::bytes, u8"байт", "byte", 2},
+    {&State::kilobytes, u8"килобайт", "kilobyte", 3},
+    {&State::megabytes, u8"мегабайт", "megabyte", 4},
 }};
+
+// A point for each field found right: the most a test can score.
+constexpr std::int32_t pointsPerTest = questionsPerTest * static_cast<std::int32_t>(unitRows.size());
 
 // What the rules do to the window. Rows are indexes into unitRows.
 class Window {
@@ -74,8 +89,15 @@ void setUpQuestion(State& state, Window& window);
 // field does not hold a whole number.
 void checkAnswers(State& state, Window& window);
 
-// The grade for a tally after the last question; empty outside the bands.
+// The grade for a tally after the last question, 2 to 5; 0 outside the
+// bands. gradeFor is its text, empty outside them.
+int gradeOf(std::int32_t tally);
 AnsiString gradeFor(std::int32_t tally);
+// A 2 fails the test; every other grade passes it.
+constexpr int lowestPassingGrade = 3;
+
+// The fourth question has been checked: the test has its grade.
+bool testOver(const State& state);
 
 // Every key typed into an answer field: digits and backspace pass, a full
 // stop becomes a comma, anything else becomes 0 and is dropped.

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the release set into one folder: the Debian package, the MSI and
-# the portable .zip of each Windows architecture, the web page (where
-# scripts/web.sh is there to build it), the guides (README.ru.md,
-# README.md), the source of the same commit as talvex-VERSION.tar.gz, and
-# SHA256SUMS. The same commit gives the same bytes.
+# the portable .zip of each Windows architecture, the web page and its
+# SCORM 1.2 package (where scripts/web.sh is there to build them), the
+# guides (README.ru.md, README.md), the source of the same commit as
+# talvex-VERSION.tar.gz, and SHA256SUMS. The same commit gives the same
+# bytes.
 #
 #   scripts/release.sh [--uncommitted] [OUT]      (OUT: build/release-set)
 #
@@ -51,7 +52,7 @@ done
 if [ -x scripts/web.sh ]; then
     echo "-- web page"
     scripts/web.sh
-    cp build/web/talvex.html "$out/"
+    cp build/web/talvex.html "build/web/talvex-$version-scorm12.zip" "$out/"
 fi
 
 # The guides for the teacher and the administrator who take the set.

@@ -24,7 +24,7 @@ windows_packages=(g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix wine64 win
 # on a virtual display). node and npm count as there when they
 # are on the search path, whichever package brought them.
 web_packages=(cmake make emscripten fonts-liberation2 fonttools python3-brotli terser)
-web_test_packages=(libgtest-dev chromium firefox-esr webkit2gtk-driver libwebkit2gtk-4.1-0 xvfb)
+web_test_packages=(libgtest-dev chromium firefox-esr webkit2gtk-driver libwebkit2gtk-4.1-0 xvfb libxml2-utils)
 command -v node >/dev/null || web_test_packages+=(nodejs)
 command -v npm >/dev/null || web_test_packages+=(npm)
 

@@ -2,14 +2,19 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the browser version, one self-contained page: build/web/talvex.html.
 # With --test it also builds the page's tests and runs them in headless
-# Chromium and Firefox.
+# Chromium, Firefox and WebKit; with --scorm it builds only the page's
+# SCORM 1.2 package for learning platforms,
+# build/web/talvex-VERSION-scorm12.zip.
 #
-#   scripts/web.sh [--test]
+#   scripts/web.sh [--test | --scorm]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/setup.sh
-test=false
-[ "${1:-}" = --test ] && test=true
+test=false target=all
+case "${1:-}" in
+--test) test=true ;;
+--scorm) target=scorm12 ;;
+esac
 need_packages "to build the browser page" "${web_packages[@]}"
 $test && need_packages "to test the browser page" "${web_test_packages[@]}"
 install_needed
@@ -22,8 +27,8 @@ $test && tests=ON
 # warnings and errors still show.
 emcmake cmake -S . -B build/web -DCMAKE_BUILD_TYPE=MinSizeRel -DTALVEX_BUILD_TESTS=$tests 2>&1 >/dev/null |
     sed '/^configure: cmake /d' >&2
-cmake --build build/web -j "$jobs"
+cmake --build build/web -j "$jobs" --target "$target"
 if $test; then
     ctest --test-dir build/web --output-on-failure -j "$jobs"
 fi
-ls -l build/web/talvex.html
+ls -l build/web/talvex.html build/web/talvex-*-scorm12.zip

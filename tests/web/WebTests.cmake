@@ -11,27 +11,59 @@ add_custom_command(OUTPUT ${node_stamp}
     DEPENDS ${web_driver_dir}/package.json ${web_driver_dir}/package-lock.json
     COMMENT "Installing puppeteer-core into the build tree" VERBATIM)
 add_custom_target(web_node_modules ALL DEPENDS ${node_stamp})
+# The learning platform's side of SCORM 1.2 (scorm-again), which the
+# package's test plays it against.
+set(lms_node_dir ${CMAKE_BINARY_DIR}/lms-node)
+set(lms_stamp ${lms_node_dir}/node_modules/.package-lock.json)
+add_custom_command(OUTPUT ${lms_stamp}
+    COMMAND ${web_driver_dir}/install.sh ${lms_node_dir} ${CMAKE_CURRENT_SOURCE_DIR}/web/lms
+    DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/web/lms/package.json ${CMAKE_CURRENT_SOURCE_DIR}/web/lms/package-lock.json
+    COMMENT "Installing scorm-again into the build tree" VERBATIM)
+add_custom_target(lms_node_modules ALL DEPENDS ${lms_stamp})
 
-add_executable(window_tests window_main.cpp
-    scenario/pupil_test.cpp scenario/typing_test.cpp scenario/bad_input_test.cpp scenario/layout_test.cpp
-    scenario/unseen_press_test.cpp layer/key_press_test.cpp layer/placement_test.cpp layer/error_report_test.cpp
-    web/parent_test.cpp driver/web/WebDriver.cpp)
-target_include_directories(window_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
-target_link_libraries(window_tests PRIVATE talvex_window GTest::gtest talvex_compile_options)
-# The tests wait for their input while the page handles it: Asyncify, with
-# room for gtest's stack.
-target_link_options(window_tests PRIVATE ${TALVEX_WEB_LINK_OPTIONS} -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=262144
-    -sASYNCIFY_IMPORTS=[talvex_driver_request,talvex_driver_settle]
-    "-sINCOMING_MODULE_JS_API=[instantiateWasm,arguments]" "SHELL:--pre-js ${web_driver_dir}/arguments.js" "SHELL:--pre-js ${web_driver_dir}/outside.js"
-    "SHELL:--js-library ${web_driver_dir}/driver.js")
-set_property(TARGET window_tests APPEND PROPERTY LINK_DEPENDS ${web_driver_dir}/driver.js ${web_driver_dir}/arguments.js
-    ${web_driver_dir}/outside.js)
-talvex_web_page(TARGET window_tests OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/window_tests.html ${TALVEX_WEB_PAGE})
+if(TALVEX_WEB_EXCEPTIONS STREQUAL js)
+    add_executable(window_tests ${shared_window_tests} web/parent_test.cpp driver/web/WebDriver.cpp)
+    target_include_directories(window_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+    target_link_libraries(window_tests PRIVATE talvex_window GTest::gtest talvex_compile_options)
+    # The tests wait for their input while the page handles it: Asyncify, with
+    # room for gtest's stack.
+    target_link_options(window_tests PRIVATE ${TALVEX_WEB_LINK_OPTIONS} -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=262144
+        -sASYNCIFY_IMPORTS=[talvex_driver_request,talvex_driver_settle]
+        "-sINCOMING_MODULE_JS_API=[instantiateWasm,arguments]" "SHELL:--pre-js ${web_driver_dir}/arguments.js"
+        "SHELL:--pre-js ${web_driver_dir}/outside.js"
+        "SHELL:--js-library ${web_driver_dir}/driver.js")
+    set_property(TARGET window_tests APPEND PROPERTY LINK_DEPENDS ${web_driver_dir}/driver.js ${web_driver_dir}/arguments.js
+        ${web_driver_dir}/outside.js)
+    talvex_web_page(TARGET window_tests OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/window_tests.html ${TALVEX_WEB_PAGE})
+    set(window_tests_page ${CMAKE_CURRENT_BINARY_DIR}/window_tests.html)
+else()
+    # The page's program throws WebAssembly's own exceptions, which Asyncify
+    # cannot be combined with: the tests' page is built, libraries and all,
+    # in a tree of its own with emscripten's.
+    include(ExternalProject)
+    # Under make, the inner build shares the outer one's jobs.
+    set(build_js ${CMAKE_COMMAND} --build <BINARY_DIR> --target window_tests_page)
+    if(CMAKE_GENERATOR MATCHES "Makefiles")
+        set(build_js $(MAKE) -C <BINARY_DIR> window_tests_page)
+    endif()
+    string(REPLACE ";" "|" emulator "${CMAKE_CROSSCOMPILING_EMULATOR}")
+    ExternalProject_Add(window_tests_js_exceptions
+        LIST_SEPARATOR |
+        SOURCE_DIR ${PROJECT_SOURCE_DIR}
+        BINARY_DIR ${CMAKE_BINARY_DIR}/js-exceptions
+        CMAKE_ARGS -DCMAKE_TOOLCHAIN_FILE=${CMAKE_TOOLCHAIN_FILE} -DCMAKE_BUILD_TYPE=${CMAKE_BUILD_TYPE}
+                   -DCMAKE_CROSSCOMPILING_EMULATOR=${emulator} -DTALVEX_WEB_EXCEPTIONS=js
+                   -DTALVEX_BUILD_TESTS=ON
+        BUILD_COMMAND ${build_js}
+        INSTALL_COMMAND ""
+        BUILD_ALWAYS ON)
+    set(window_tests_page ${CMAKE_BINARY_DIR}/js-exceptions/tests/window_tests.html)
+endif()
 
 set(node_env "TALVEX_NODE_DIR=${node_dir}")
 foreach(engine chromium firefox webkit)
     add_test(NAME web_scenarios_in_${engine}
-             COMMAND node ${web_driver_dir}/run_scenarios.mjs ${CMAKE_CURRENT_BINARY_DIR}/window_tests.html ${engine})
+             COMMAND node ${web_driver_dir}/run_scenarios.mjs ${window_tests_page} ${engine})
     set_tests_properties(web_scenarios_in_${engine} PROPERTIES TIMEOUT 600 ENVIRONMENT "${node_env}")
 endforeach()
 
@@ -40,8 +72,20 @@ add_test(NAME web_page_in_webkit COMMAND node --test ${CMAKE_CURRENT_SOURCE_DIR}
 set_tests_properties(web_page web_page_in_webkit PROPERTIES TIMEOUT 300
                      ENVIRONMENT "${node_env};TALVEX_PAGE=${PROJECT_BINARY_DIR}/talvex.html")
 
-# Two builds from scratch, in two trees, must give the same bytes.
+# The SCORM 1.2 package: its manifest, and the package played on the
+# platform's run time in each engine.
+set(scorm_package ${PROJECT_BINARY_DIR}/talvex-${PROJECT_VERSION}-scorm12.zip)
+add_test(NAME scorm_manifest COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/web/check-scorm-manifest.sh ${scorm_package})
+foreach(engine chromium firefox webkit)
+    add_test(NAME scorm_package_in_${engine}
+             COMMAND node ${CMAKE_CURRENT_SOURCE_DIR}/web/scorm_test.mjs ${scorm_package} ${engine})
+    set_tests_properties(scorm_package_in_${engine} PROPERTIES TIMEOUT 300
+                         ENVIRONMENT "${node_env};TALVEX_LMS_NODE_DIR=${lms_node_dir}")
+endforeach()
+
+# Two builds from scratch, in two trees, must give the same bytes: the
+# page and its SCORM package.
 add_test(NAME web_page_is_reproducible
-         COMMAND ${PROJECT_SOURCE_DIR}/packaging/check-reproducible.sh ${CMAKE_BINARY_DIR}/reproducible talvex.html
+         COMMAND ${PROJECT_SOURCE_DIR}/packaging/check-reproducible.sh ${CMAKE_BINARY_DIR}/reproducible "talvex*"
                  ${CMAKE_CURRENT_SOURCE_DIR}/web/build-page.sh ${PROJECT_SOURCE_DIR})
 set_tests_properties(web_page_is_reproducible PROPERTIES TIMEOUT 600)

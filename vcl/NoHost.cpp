@@ -1,0 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// A desktop window stands alone: nothing around it to find or to tell.
+#include "vcl/Host.h"
+
+std::shared_ptr<THostObject> FindHostObject(const char*) { return nullptr; }
+
+void OnProgramLeft(std::function<void()>) {}
