@@ -349,9 +349,11 @@ protected:
         // Centred on the screen where the window system lets a program place
         // its windows; elsewhere the compositor places it over the window it
         // belongs to.
-        QRect frame = frameGeometry();
-        frame.moveCenter(screen()->availableGeometry().center());
-        move(frame.topLeft());
+        const QRect work = screen()->availableGeometry();
+        const QRect frame = frameGeometry();
+        const TRect placed = CentredOnWorkArea(frame.width(), frame.height(),
+                                               {work.x(), work.y(), work.width(), work.height()});
+        move(placed.Left, placed.Top);
     }
 
     bool event(QEvent* event) override
