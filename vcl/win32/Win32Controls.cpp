@@ -9,6 +9,11 @@
 #include <algorithm>
 #include <stdexcept>
 
+LRESULT vcl::NativePeer::CallNative(UINT message, WPARAM wParam, LPARAM lParam) const
+{
+    return CallWindowProcW(nativeProc_, hwnd_, message, wParam, lParam);
+}
+
 namespace vcl::win32 {
 
 LRESULT CALLBACK ControlProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -43,11 +48,6 @@ void Unsubclass(NativePeer& peer)
     SetWindowLongPtrW(peer.hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(peer.nativeProc_));
     SetWindowLongPtrW(peer.hwnd_, GWLP_USERDATA, 0);
     peer.hwnd_ = nullptr;
-}
-
-LRESULT NativePeer::CallNative(UINT message, WPARAM wParam, LPARAM lParam) const
-{
-    return CallWindowProcW(nativeProc_, hwnd_, message, wParam, lParam);
 }
 
 namespace {
