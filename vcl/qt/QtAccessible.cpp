@@ -185,6 +185,8 @@ QAccessibleInterface* accessibleFor(const QString&, QObject* object)
 {
     if (auto* notice = dynamic_cast<Notice*>(object))
         return new QAccessibleWidget(notice, QAccessible::Notification);
+    if (auto* field = qobject_cast<QLineEdit*>(object))
+        return new AccessibleField(field);
     return nullptr;
 }
 
@@ -208,13 +210,6 @@ void StartAccessibility()
 {
     QAccessible::installFactory(accessibleFor);
     QAccessible::installUpdateHandler(reportUpdate);
-}
-
-QAccessibleInterface* AccessibleFieldFor(QObject* object)
-{
-    if (auto* field = qobject_cast<QLineEdit*>(object))
-        return new AccessibleField(field);
-    return nullptr;
 }
 
 } // namespace vcl::qt
