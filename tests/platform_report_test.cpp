@@ -253,6 +253,10 @@ TEST_F(PlatformTest, ARefusalOrAnErrorReportOnTheFourthQuestionTellsTheRunTimeNo
     session->checked(state);
     EXPECT_EQ(platform.model["cmi.core.score.raw"], "100");
     EXPECT_EQ(platform.count("LMSCommit"), 1);
+    // The fourth question's answers as the check that passed found them,
+    // sixteen in all.
+    EXPECT_EQ(platform.model["cmi.interactions.14.student_response"], "10240");
+    EXPECT_EQ(platform.model.count("cmi.interactions.16.id"), 0u);
 }
 
 TEST_F(PlatformTest, ReviewAndBrowseModesLeaveNoResult)
