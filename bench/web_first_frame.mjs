@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Time from navigation to the first frame that shows the form, in headless
-// Chromium: the page against an empty page that draws a window of the same
-// size with the same caption, interleaved, as medians and their ratio; and
-// where the page's time goes.
+// Chromium: the page against two baselines, interleaved, as medians and
+// ratios: a reference page with the same sixteen controls in plain HTML and
+// CSS and the same fonts inlined (no program), and an empty page that
+// draws a window of the same size with the same caption; and where the
+// page's time goes.
 //
 //   node web_first_frame.mjs PAGE [RUNS]
 
@@ -26,6 +28,27 @@ const empty = `<!DOCTYPE html><html lang="ru"><head><meta charset="utf-8"><title
 const folder = await mkdtemp(path.join(os.tmpdir(), 'talvex-bench-'));
 await writeFile(path.join(folder, 'talvex.html'), html);
 await writeFile(path.join(folder, 'empty.html'), empty);
+
+const server = await serve(folder);
+const browser = await launch();
+
+// The reference page: the page's window as it first stands, its markup
+// taken from the page itself, with the page's styles and faces and no
+// program. Its faces are asked for as early as the page asks for them:
+// left to the styles alone, the browser unpacks them only after its first
+// layout, and the plain page would be the slower one.
+const fullStyle = html.toString().match(/<style>([\s\S]*?)<\/style>/)[1];
+const fontScript = html.toString().match(/<script>\s*(\/\/ The faces are unpacked[\s\S]*?)<\/script>/)[1];
+const first = await browser.newPage();
+await first.setViewport({ width: 1024, height: 768 });
+await first.goto(`${server.url}/talvex.html`);
+await first.waitForSelector('.stage:not([hidden]) .client button');
+const markup = await first.$eval('.stage', (stage) => stage.outerHTML);
+await first.close();
+const reference = `<!DOCTYPE html><html lang="ru"><head><meta charset="utf-8"><title>Тальвекс</title>
+<meta name="viewport" content="width=device-width, initial-scale=1"><link rel="icon" href="data:,">
+<style>${fullStyle}</style><script>${fontScript.replace(/Module\.fonts = /, '')}</script></head><body>${markup}</body></html>`;
+await writeFile(path.join(folder, 'reference.html'), reference);
 
 // Marks, in milliseconds from the navigation's start, of each stage: the
 // first script, the program's bytes decoded and compiled, the page parsed,
@@ -66,12 +89,11 @@ const probe = () => {
   }).observe(document, { subtree: true, childList: true, attributes: true, attributeFilter: ['hidden'] });
 };
 
-const server = await serve(folder);
-const browser = await launch();
-const times = { talvex: [], empty: [] };
+const times = { talvex: [], reference: [], empty: [] };
 const stages = {};
+const orders = [['talvex', 'reference', 'empty'], ['reference', 'empty', 'talvex'], ['empty', 'talvex', 'reference']];
 for (let run = 0; run < runs + 2; ++run) {
-  for (const name of run % 2 ? ['empty', 'talvex'] : ['talvex', 'empty']) {
+  for (const name of orders[run % 3]) {
     const page = await browser.newPage();
     await page.setViewport({ width: 1024, height: 768 });
     await page.evaluateOnNewDocument(probe);
@@ -91,12 +113,15 @@ await browser.close();
 await server.close();
 
 const median = (values) => { const s = [...values].sort((a, b) => a - b); const m = s.length >> 1; return s.length % 2 ? s[m] : (s[m - 1] + s[m]) / 2; };
-const t = median(times.talvex), e = median(times.empty);
+const t = median(times.talvex), r = median(times.reference), e = median(times.empty);
 console.log(`navigation to the first frame of the form, median of ${runs} interleaved runs each:`);
-console.log(`  talvex.html  ${t.toFixed(1)} ms`);
-console.log(`  empty page   ${e.toFixed(1)} ms   (a window of the same size and caption, nothing in it)`);
-console.log(`  ratio        ${(t / e).toFixed(2)}x   (+${(t - e).toFixed(1)} ms; goal <= 1.5x)`);
+console.log(`  talvex.html      ${t.toFixed(1)} ms`);
+console.log(`  reference page   ${r.toFixed(1)} ms   (the same sixteen controls and fonts in plain HTML and CSS)`);
+console.log(`  empty page       ${e.toFixed(1)} ms   (a window of the same size and caption, nothing in it)`);
+console.log(`  talvex/reference ${(t / r).toFixed(2)}x   (+${(t - r).toFixed(1)} ms; goal <= 1.15x)`);
+console.log(`  talvex/empty     ${(t / e).toFixed(2)}x   (+${(t - e).toFixed(1)} ms; goal <= 1.5x)`);
 console.log('where the page\'s time goes (median ms from navigation):');
 for (const stage of Object.keys(stages).sort((a, b) => median(stages[a]) - median(stages[b])))
   if (stages[stage]) console.log(`  ${stage.padEnd(13)} ${median(stages[stage]).toFixed(1)}`);
-console.log(`file size: ${html.length} bytes raw, ${gzipSync(html, { level: 9 }).length} bytes gzipped (goal <= 200 KB raw)`);
+console.log(`file size: ${html.length} bytes raw, ${gzipSync(html, { level: 9 }).length} bytes gzipped (goal <= 150 KB raw);` +
+            ` the reference page ${Buffer.byteLength(reference)} bytes`);

@@ -3,11 +3,18 @@
 # page, built with emscripten (emcmake cmake ...).
 
 # Exceptions are part of the program's ABI: StrToInt throws, the layer
-# catches. One model for every object; the tests' driver waits for the
-# browser with Asyncify, which binaryen 108 cannot combine with wasm's own
-# exceptions.
-add_compile_options(-fexceptions)
-add_link_options(-fexceptions)
+# catches. One model for every object of a tree: WebAssembly's own, which
+# cost least, or emscripten's in JavaScript, for the tests' page, whose
+# driver waits for the browser with Asyncify, which binaryen 108 cannot
+# combine with WebAssembly's.
+set(TALVEX_WEB_EXCEPTIONS wasm CACHE STRING "How the page's program throws: wasm or js")
+if(TALVEX_WEB_EXCEPTIONS STREQUAL wasm)
+    add_compile_options(-fwasm-exceptions)
+    add_link_options(-fwasm-exceptions)
+else()
+    add_compile_options(-fexceptions)
+    add_link_options(-fexceptions)
+endif()
 
 # Debian's emscripten links with Debian's acorn, which a node from
 # elsewhere finds only when told where it is.

@@ -47,7 +47,9 @@ await page.waitForSelector('dialog[open]');
 await page.screenshot({ path: path.join(docs, 'web-box.png') });
 await page.close();
 
+// A phone, in the middle of a question: one checked, the next taken.
 page = await open({ width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+await answerQuestion(page, { tap: true, wrong: 1 });
 const box = await (await button(page, 'Новый')).boundingBox();
 await page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
 await page.screenshot({ path: path.join(docs, 'web-phone.png') });

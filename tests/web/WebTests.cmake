@@ -21,26 +21,52 @@ add_custom_command(OUTPUT ${lms_stamp}
     COMMENT "Installing scorm-again into the build tree" VERBATIM)
 add_custom_target(lms_node_modules ALL DEPENDS ${lms_stamp})
 
-add_executable(window_tests window_main.cpp
-    scenario/pupil_test.cpp scenario/typing_test.cpp scenario/bad_input_test.cpp scenario/layout_test.cpp
-    scenario/unseen_press_test.cpp layer/key_press_test.cpp layer/placement_test.cpp layer/error_report_test.cpp
-    web/parent_test.cpp driver/web/WebDriver.cpp)
-target_include_directories(window_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
-target_link_libraries(window_tests PRIVATE talvex_window GTest::gtest talvex_compile_options)
-# The tests wait for their input while the page handles it: Asyncify, with
-# room for gtest's stack.
-target_link_options(window_tests PRIVATE ${TALVEX_WEB_LINK_OPTIONS} -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=262144
-    -sASYNCIFY_IMPORTS=[talvex_driver_request,talvex_driver_settle]
-    "-sINCOMING_MODULE_JS_API=[instantiateWasm,arguments]" "SHELL:--pre-js ${web_driver_dir}/arguments.js" "SHELL:--pre-js ${web_driver_dir}/outside.js"
-    "SHELL:--js-library ${web_driver_dir}/driver.js")
-set_property(TARGET window_tests APPEND PROPERTY LINK_DEPENDS ${web_driver_dir}/driver.js ${web_driver_dir}/arguments.js
-    ${web_driver_dir}/outside.js)
-talvex_web_page(TARGET window_tests OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/window_tests.html ${TALVEX_WEB_PAGE})
+if(TALVEX_WEB_EXCEPTIONS STREQUAL js)
+    add_executable(window_tests window_main.cpp
+        scenario/pupil_test.cpp scenario/typing_test.cpp scenario/bad_input_test.cpp scenario/layout_test.cpp
+        scenario/unseen_press_test.cpp layer/key_press_test.cpp layer/placement_test.cpp layer/error_report_test.cpp
+        web/parent_test.cpp driver/web/WebDriver.cpp)
+    target_include_directories(window_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+    target_link_libraries(window_tests PRIVATE talvex_window GTest::gtest talvex_compile_options)
+    # The tests wait for their input while the page handles it: Asyncify, with
+    # room for gtest's stack.
+    target_link_options(window_tests PRIVATE ${TALVEX_WEB_LINK_OPTIONS} -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=262144
+        -sASYNCIFY_IMPORTS=[talvex_driver_request,talvex_driver_settle]
+        "-sINCOMING_MODULE_JS_API=[instantiateWasm,arguments]" "SHELL:--pre-js ${web_driver_dir}/arguments.js"
+        "SHELL:--pre-js ${web_driver_dir}/outside.js"
+        "SHELL:--js-library ${web_driver_dir}/driver.js")
+    set_property(TARGET window_tests APPEND PROPERTY LINK_DEPENDS ${web_driver_dir}/driver.js ${web_driver_dir}/arguments.js
+        ${web_driver_dir}/outside.js)
+    talvex_web_page(TARGET window_tests OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/window_tests.html ${TALVEX_WEB_PAGE})
+    set(window_tests_page ${CMAKE_CURRENT_BINARY_DIR}/window_tests.html)
+else()
+    # The page's program throws WebAssembly's own exceptions, which Asyncify
+    # cannot be combined with: the tests' page is built, libraries and all,
+    # in a tree of its own with emscripten's.
+    include(ExternalProject)
+    # Under make, the inner build shares the outer one's jobs.
+    set(build_js ${CMAKE_COMMAND} --build <BINARY_DIR> --target window_tests_page)
+    if(CMAKE_GENERATOR MATCHES "Makefiles")
+        set(build_js $(MAKE) -C <BINARY_DIR> window_tests_page)
+    endif()
+    string(REPLACE ";" "|" emulator "${CMAKE_CROSSCOMPILING_EMULATOR}")
+    ExternalProject_Add(window_tests_js_exceptions
+        LIST_SEPARATOR |
+        SOURCE_DIR ${PROJECT_SOURCE_DIR}
+        BINARY_DIR ${CMAKE_BINARY_DIR}/js-exceptions
+        CMAKE_ARGS -DCMAKE_TOOLCHAIN_FILE=${CMAKE_TOOLCHAIN_FILE} -DCMAKE_BUILD_TYPE=${CMAKE_BUILD_TYPE}
+                   -DCMAKE_CROSSCOMPILING_EMULATOR=${emulator} -DTALVEX_WEB_EXCEPTIONS=js
+                   -DTALVEX_BUILD_TESTS=ON
+        BUILD_COMMAND ${build_js}
+        INSTALL_COMMAND ""
+        BUILD_ALWAYS ON)
+    set(window_tests_page ${CMAKE_BINARY_DIR}/js-exceptions/tests/window_tests.html)
+endif()
 
 set(node_env "TALVEX_NODE_DIR=${node_dir}")
 foreach(engine chromium firefox webkit)
     add_test(NAME web_scenarios_in_${engine}
-             COMMAND node ${web_driver_dir}/run_scenarios.mjs ${CMAKE_CURRENT_BINARY_DIR}/window_tests.html ${engine})
+             COMMAND node ${web_driver_dir}/run_scenarios.mjs ${window_tests_page} ${engine})
     set_tests_properties(web_scenarios_in_${engine} PROPERTIES TIMEOUT 600 ENVIRONMENT "${node_env}")
 endforeach()
 

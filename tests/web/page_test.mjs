@@ -450,16 +450,22 @@ describe('message boxes', () => {
     await page.close();
   });
 
-  test('a long text on a small screen scrolls under a caption of its full height, OK in view', async () => {
-    const { page } = await open(pageUrl, { viewport: { width: 320, height: 150 } });
+  // The error report for a number of that many digits typed in every
+  // empty field.
+  async function errorReport(page, digits) {
     await (await button(page, 'Новый')).click();
     for (const input of await fields(page)) {
       await input.focus();
       if (await input.evaluate((i) => i.value === ''))
-        await page.keyboard.type('1'.repeat(300));
+        await page.keyboard.type('1'.repeat(digits));
     }
     await (await button(page, 'Проверить')).click();
-    const box = await page.waitForSelector('dialog[open]');
+    return page.waitForSelector('dialog[open]');
+  }
+
+  test('a long text on a small screen scrolls under a caption of its full height, OK in view', async () => {
+    const { page } = await open(pageUrl, { viewport: { width: 320, height: 150 } });
+    const box = await errorReport(page, 300);
     const seen = await box.evaluate((dialog) => {
       const ok = dialog.querySelector('.buttons button').getBoundingClientRect();
       const body = dialog.querySelector('.body');
@@ -472,14 +478,7 @@ describe('message boxes', () => {
 
   test('an error report shows the stop icon; a long text wraps inside a small screen', async () => {
     const { page } = await open(pageUrl, { viewport: { width: 360, height: 640, isMobile: true, hasTouch: true } });
-    await (await button(page, 'Новый')).click();
-    for (const input of await fields(page)) {
-      await input.focus();
-      if (await input.evaluate((i) => i.value === ''))
-        await page.keyboard.type('1'.repeat(60));
-    }
-    await (await button(page, 'Проверить')).click();
-    const box = await page.waitForSelector('dialog[open]');
+    const box = await errorReport(page, 60);
     assert.equal(await box.$eval('.icon', (icon) => icon.getAttribute('aria-label')), 'Ошибка', 'no stop icon');
     const r = await box.evaluate((b) => b.getBoundingClientRect().toJSON());
     assert.ok(r.left >= 0 && r.right <= 360 && r.bottom <= 640, JSON.stringify(r));
