@@ -46,7 +46,7 @@ const TFont newFont{u8"Arial", 21, 0, clWindowText, RUSSIAN_CHARSET};
 
 TForm_talvex::TForm_talvex()
 {
-    SetClientBounds(196, 224, 649, 466);
+    SetPlaceAndClientSize(196, 224, 649, 466);
     SetCaption(u8"Тест Тальвекс");
     SetColor(clBtnFace);
     SetFont(windowFont);

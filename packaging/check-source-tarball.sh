@@ -56,8 +56,11 @@ status=0
 for released in "$set_dir"/*; do
     name=${released##*/}
     [ "$released" = "$tarball" ] || [ "$name" = SHA256SUMS ] && continue
-    rebuilt=$(find build -name "$name" -type f -not -path '*/stage-*' -not -path '*/upgrade-test/*' | head -n 1)
-    [ -n "$rebuilt" ] || [ ! -f "$name" ] || rebuilt=$name
+    if [ -f "$name" ]; then
+        rebuilt=$name
+    else
+        rebuilt=$(find build -name "$name" -type f -not -path '*/stage-*' -not -path '*/upgrade-test/*' | head -n 1)
+    fi
     if [ -z "$rebuilt" ]; then
         echo "FAIL: $name is not built from the tarball"
         status=1

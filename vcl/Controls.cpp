@@ -1,10 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "vcl/Controls.h"
 
+#include "vcl/Boxes.h"
 #include "vcl/Peers.h"
 #include "rtl/Keys.h"
 
 TControl::TControl(TControl* parent) : parent_(parent) { Changed(TChange::Inserted); }
+
+TControl::~TControl()
+{
+    if (vcl::FocusAfterBox() == this)
+        vcl::SetFocusAfterBox(nullptr);
+}
 
 void TControl::ControlChanged(TControl&, TChange) {}
 
@@ -48,8 +55,15 @@ void TControl::SetTabOrder(int order)
 
 void TControl::SetNarrowPlace(int row, int column) { Peer().SetNarrowPlace(row, column); }
 
-bool TControl::Focused() const { return Peer().Focused(); }
-void TControl::SetFocus() { Peer().SetFocus(); }
+bool TControl::Focused() const { return vcl::MessageBoxOpen() ? vcl::FocusAfterBox() == this : Peer().Focused(); }
+
+void TControl::SetFocus()
+{
+    if (vcl::MessageBoxOpen())
+        vcl::SetFocusAfterBox(this);
+    else
+        Peer().SetFocus();
+}
 
 bool TControl::CanFocus() const
 {
@@ -78,7 +92,10 @@ void TLabel::SetWordWrap(bool wrap)
 
 void TLabel::SetFocusControl(TControl* control) { peer_->SetFocusControl(control->Peer()); }
 
-TEdit::TEdit(TControl* parent) : TControl(parent), peer_(vcl::CreateEditPeer(*this, parent->Peer())) {}
+TEdit::TEdit(TControl* parent) : TControl(parent), peer_(vcl::CreateEditPeer(*this, parent->Peer()))
+{
+    peer_->SetMaxLength(MaxLength);
+}
 TEdit::~TEdit() = default;
 vcl::ControlPeer& TEdit::Peer() const { return *peer_; }
 
@@ -90,7 +107,7 @@ KeyOutcome TEdit::KeyPress(char typed)
     char key = typed;
     if (OnKeyPress) {
         const TEventScope scope(*this);
-        if (!CallEventHandler([&] { OnKeyPress(this, key); }))
+        if (!vcl::CallEventHandler([&] { OnKeyPress(this, key); }))
             return {KeyAction::Drop, 0};
     }
     if (key == 0)
@@ -105,8 +122,32 @@ KeyOutcome TEdit::KeyPress(char typed)
     return {KeyAction::Insert, key};
 }
 
+AnsiString TEdit::InsertedText(const AnsiString& arrived)
+{
+    std::string kept;
+    for (const char character : arrived.Bytes()) {
+        const KeyOutcome outcome = KeyPress(character);
+        if (outcome.action == KeyAction::Insert)
+            kept += outcome.character;
+    }
+    return AnsiString::FromBytes(kept);
+}
+
+TControl::TFocusClaim TEdit::FocusClaim() const { return Text().IsEmpty() ? TFocusClaim::Typing : TFocusClaim::Any; }
+
+namespace {
+// The button the Enter key held down went down on.
+const TButton* enterWentDownOn = nullptr;
+} // namespace
+
 TButton::TButton(TControl* parent) : TControl(parent), peer_(vcl::CreateButtonPeer(*this, parent->Peer())) {}
-TButton::~TButton() = default;
+
+TButton::~TButton()
+{
+    if (enterWentDownOn == this)
+        enterWentDownOn = nullptr;
+}
+
 vcl::ControlPeer& TButton::Peer() const { return *peer_; }
 
 void TButton::SetCaption(const AnsiString& caption)
@@ -123,5 +164,15 @@ void TButton::Click()
         return;
     const TEventScope scope(*this);
     if (OnClick)
-        CallEventHandler([&] { OnClick(this); });
+        vcl::CallEventHandler([&] { OnClick(this); });
+}
+
+void TButton::EnterKeyDown(TShiftState shift, bool autoRepeat)
+{
+    if (!autoRepeat)
+        enterWentDownOn = this;
+    else if (enterWentDownOn != this)
+        return;
+    if (shift == 0)
+        Click();
 }

@@ -3,7 +3,10 @@
 
 // The controls a form is built from. Each keeps its properties here and
 // hands them to its peer: the native control of the window system the
-// layer is built for (vcl/qt or vcl/win32), which stays out of sight.
+// layer is built for (vcl/qt, vcl/win32 or vcl/web), which stays out of
+// sight. The rules every back end shares are decided here: what a typed
+// character or text that arrives whole does to a field, what Enter does to
+// a button, where the focus goes.
 
 #include "vcl/Graphics.h"
 
@@ -27,15 +30,15 @@ using TNotifyEvent = std::function<void(TObject* Sender)>;
 // to 0 drops the key.
 using TKeyPressEvent = std::function<void(TObject* Sender, char& Key)>;
 
-// Runs an event handler; what it throws goes to the application's error
-// report, never into the window system's event loop. False when the
-// handler failed.
-bool CallEventHandler(const std::function<void()>& handler) noexcept;
+// The modifier keys held with a key.
+using TShiftState = unsigned;
+constexpr TShiftState ssShift = 1, ssAlt = 2, ssCtrl = 4;
 
 // What every control of a form has. A control belongs to the control it is
 // placed on, its form, which frees it.
 class TControl : public TObject {
 public:
+    ~TControl() override;
     TControl(const TControl&) = delete;
     TControl& operator=(const TControl&) = delete;
 
@@ -63,10 +66,16 @@ public:
     // whole row. Where the form fits, its designed bounds stand.
     void SetNarrowPlace(int row, int column = 0);
 
+    // While a message box is up these are the focus the form gets back
+    // once it is dismissed.
     bool Focused() const;
     void SetFocus();
     // Shown, enabled and able to take the focus.
     bool CanFocus() const;
+    // How much the control asks for the focus when it has to move: a field
+    // waiting to be typed in most, then a button, then anything else.
+    enum class TFocusClaim { Any, Button, Typing };
+    virtual TFocusClaim FocusClaim() const { return TFocusClaim::Any; }
 
     // The native control: for the window system's own code and for tests.
     virtual vcl::ControlPeer& Peer() const = 0;
@@ -159,7 +168,12 @@ public:
     // into the field (keys that type nothing never come here); the peer
     // carries out the answer.
     KeyOutcome KeyPress(char typed);
+    // Text that arrives whole (an input method's commit, a touch keyboard's
+    // word) passes OnKeyPress a character at a time and keeps only what
+    // would be inserted: it types nothing else.
+    AnsiString InsertedText(const AnsiString& arrived);
 
+    TFocusClaim FocusClaim() const override;
     vcl::ControlPeer& Peer() const override;
 
 private:
@@ -176,9 +190,17 @@ public:
 
     TNotifyEvent OnClick;
     // Runs OnClick, as a click, Space or Enter on the button does. A button
-    // that is hidden or disabled does not click, whoever asks it to.
+    // that is hidden or disabled, or behind a message box, does not click,
+    // whoever asks it to.
     void Click();
+    // Enter went down on the focused button, or repeats there as it is
+    // held; the back end does nothing else with it. Without Shift, Ctrl or
+    // Alt it clicks the button. A held key's repeats click only the button
+    // it went down on: not one that took the focus meanwhile, as New does
+    // once Check has been pressed.
+    void EnterKeyDown(TShiftState shift, bool autoRepeat);
 
+    TFocusClaim FocusClaim() const override { return TFocusClaim::Button; }
     vcl::ControlPeer& Peer() const override;
 
 private:

@@ -2,21 +2,23 @@
 #include "vcl/Forms.h"
 
 #include "vcl/Peers.h"
-#include "rtl/SysUtils.h"
 
 #include <algorithm>
 #include <utility>
 
 namespace {
 TApplication theApplication;
+// Every form there is, made by the application or not.
+std::vector<TForm*> forms;
 } // namespace
 
 TApplication* Application = &theApplication;
 
-TForm::TForm() : TControl(nullptr), peer_(vcl::CreateFormPeer()) {}
+TForm::TForm() : TControl(nullptr), peer_(vcl::CreateFormPeer()) { forms.push_back(this); }
 
 TForm::~TForm()
 {
+    std::erase(forms, this);
     // Last created, first freed, while the native window is still there.
     for (auto control = controls_.rbegin(); control != controls_.rend(); ++control)
         delete *control;
@@ -30,9 +32,9 @@ void TForm::SetCaption(const AnsiString& caption)
     peer_->SetCaption(caption);
 }
 
-void TForm::SetClientBounds(int left, int top, int clientWidth, int clientHeight)
+void TForm::SetPlaceAndClientSize(int left, int top, int clientWidth, int clientHeight)
 {
-    peer_->SetClientBounds({left, top, clientWidth, clientHeight});
+    peer_->SetPlaceAndClientSize(left, top, clientWidth, clientHeight);
 }
 
 void TForm::SetColor(TColor color)
@@ -43,6 +45,11 @@ void TForm::SetColor(TColor color)
 
 void TForm::Show() { peer_->Show(); }
 
+TControl* TForm::ActiveControl() const
+{
+    const auto found = std::find_if(controls_.begin(), controls_.end(), [](TControl* c) { return c->Focused(); });
+    return found == controls_.end() ? nullptr : *found;
+}
 
 namespace {
 
@@ -101,16 +108,12 @@ void TForm::SettleFocus()
                                         [&](TControl* control) { return control->CanFocus() && wanted(control); });
         return found == stops.end() ? nullptr : *found;
     };
-    TControl* next = first([](TControl* control) {
-        const auto* edit = dynamic_cast<TEdit*>(control);
-        return edit && edit->Text().IsEmpty();
-    });
-    if (!next)
-        next = first([](TControl* control) { return dynamic_cast<TButton*>(control) != nullptr; });
-    if (!next)
-        next = first([](TControl*) { return true; });
-    if (next)
-        next->SetFocus();
+    for (const TFocusClaim claim : {TFocusClaim::Typing, TFocusClaim::Button, TFocusClaim::Any}) {
+        if (TControl* next = first([claim](TControl* control) { return control->FocusClaim() == claim; })) {
+            next->SetFocus();
+            return;
+        }
+    }
 }
 
 void TApplication::Initialize()
@@ -139,6 +142,15 @@ int TApplication::Run()
     return code;
 }
 
+TControl* TApplication::FocusedControl() const
+{
+    for (const TForm* form : forms) {
+        if (TControl* control = form->ActiveControl())
+            return control;
+    }
+    return nullptr;
+}
+
 void TApplication::Terminate()
 {
     forms_.clear();
@@ -153,79 +165,4 @@ TApplication::~TApplication()
     // statics are going: the process's end frees it all.
     for (auto& form : forms_)
         (void)form.release();
-}
-
-void TApplication::HandleException(std::exception_ptr error)
-{
-    try {
-        std::rethrow_exception(std::move(error));
-    } catch (const Exception& exception) {
-        ShowException(exception.Message());
-    } catch (const std::exception& exception) {
-        ShowException(AnsiString::FromUtf8(exception.what()));
-    } catch (...) {
-        ShowException(u8"Unknown error");
-    }
-}
-
-void TApplication::ShowException(const AnsiString& message)
-{
-    AnsiString text = message;
-    if (!text.IsEmpty() && static_cast<unsigned char>(text.Bytes().back()) > '.')
-        text += u8".";
-    vcl::ShowModalBox(text, vcl::MessageKind::Error);
-}
-
-namespace {
-int openBoxes = 0;
-bool boxStaysOpen = false;
-} // namespace
-
-void vcl::MessageBoxStaysOpen() { boxStaysOpen = true; }
-
-void vcl::MessageBoxClosed()
-{
-    if (openBoxes > 0)
-        --openBoxes;
-}
-
-bool vcl::MessageBoxOpen() { return openBoxes > 0; }
-
-void vcl::ShowModalBox(const AnsiString& text, MessageKind kind)
-{
-    ++openBoxes;
-    boxStaysOpen = false;
-    try {
-        ShowMessageBox(Application->Title(), ShortenedForDisplay(text), kind);
-    } catch (...) {
-        boxStaysOpen = false;
-        MessageBoxClosed();
-        throw;
-    }
-    if (!std::exchange(boxStaysOpen, false))
-        MessageBoxClosed();
-}
-
-bool CallEventHandler(const std::function<void()>& handler) noexcept
-{
-    try {
-        handler();
-        return true;
-    } catch (...) {
-        Application->HandleException(std::current_exception());
-        return false;
-    }
-}
-
-AnsiString ShortenedForDisplay(const AnsiString& text)
-{
-    // A message quoting a huge pasted text would take the window system
-    // seconds to lay out and could never be read; its start and its end say
-    // enough.
-    constexpr std::size_t keep = 150;
-    if (text.Length() <= 2 * keep + 1)
-        return text;
-    const std::string& bytes = text.Bytes();
-    return AnsiString::FromBytes(bytes.substr(0, keep)) + u8"…" +
-           AnsiString::FromBytes(bytes.substr(bytes.size() - keep));
 }

@@ -20,13 +20,16 @@ public:
 
     const AnsiString& Caption() const { return caption_; }
     void SetCaption(const AnsiString& caption);
-    // The window's place on the screen and the size of its client area,
-    // the frame added around it.
-    void SetClientBounds(int left, int top, int clientWidth, int clientHeight);
+    // Where the window's frame goes on the screen (its top left), and the
+    // size of the client area the frame goes around.
+    void SetPlaceAndClientSize(int left, int top, int clientWidth, int clientHeight);
     TColor Color() const { return color_; }
     void SetColor(TColor color);
 
     void Show();
+
+    // The control with the form's focus, if any.
+    TControl* ActiveControl() const;
 
     // In the order they were created.
     const std::vector<TControl*>& Controls() const { return controls_; }
@@ -93,9 +96,12 @@ public:
     int Run();
 
     // The standard error report: a modal stop box with the exception's
-    // message; the program goes on.
+    // message; the program goes on. With the other boxes, in Dialogs.cpp.
     void HandleException(std::exception_ptr error);
     void ShowException(const AnsiString& message);
+
+    // The control with the focus, on whichever form has it.
+    TControl* FocusedControl() const;
 
     // Frees every form and stops the window system; Run ends with it. A
     // program that never runs the loop calls it before it returns from main.
@@ -108,8 +114,4 @@ private:
 };
 
 extern TApplication* Application;
-
-// The text a message box shows for a message: very long ones lose their
-// middle.
-AnsiString ShortenedForDisplay(const AnsiString& text);
 

@@ -1,17 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// What a back end of the layer provides: a peer, the native control, for
+// What a back end of the layer implements: a peer, the native control, for
 // every control, and the application's window-system services. The rest of
-// the layer talks to the window system only through these. Private to the
-// layer and its tests; no toolkit type appears here either.
+// the layer talks to the window system only through these; what the layer
+// offers the back ends in return (the boxes' bookkeeping, the key and focus
+// rules they carry out) is in vcl/Boxes.h and on the controls themselves.
+// Private to the layer and its tests; no toolkit type appears here either.
 
-#include "vcl/Controls.h"
+#include "vcl/Graphics.h"
 
 #include <memory>
 #include <vector>
 
 class TForm;
+class TEdit;
+class TButton;
 
 namespace vcl {
 
@@ -46,6 +50,8 @@ class EditPeer : public ControlPeer {
 public:
     virtual AnsiString Text() const = 0;
     virtual void SetText(const AnsiString& text) = 0;
+    // The most characters the native control takes, typed or pasted.
+    virtual void SetMaxLength(int length) = 0;
 };
 
 class ButtonPeer : public ControlPeer {
@@ -56,9 +62,9 @@ public:
 class FormPeer : public ControlPeer {
 public:
     virtual void SetCaption(const AnsiString& caption) = 0;
-    // Left and Top place the window on the screen; Width and Height are
-    // its client area.
-    virtual void SetClientBounds(const TRect& bounds) = 0;
+    // The frame's top left on the screen, and the size of the client area
+    // the frame goes around, all in designed pixels.
+    virtual void SetPlaceAndClientSize(int left, int top, int clientWidth, int clientHeight) = 0;
     virtual void SetColor(TColor color) = 0;
     // The Tab stops, first to last.
     virtual void SetTabOrder(const std::vector<ControlPeer*>& chain) = 0;
@@ -82,21 +88,15 @@ int RunMessageLoop(TForm& mainForm);
 void StopWindowSystem();
 
 enum class MessageKind { Plain, Error };
-// Modal; returns when the box is dismissed. In the browser it returns at
-// once and the page stays inert behind the box until it is dismissed, so a
-// box must be the last thing its handler does (every box of the program's
-// is); focus moved meanwhile goes where it was sent once the box closes.
-void ShowMessageBox(const AnsiString& title, const AnsiString& text, MessageKind kind);
-// A back end whose box is still up when ShowMessageBox returns says so from
-// inside it, and calls MessageBoxClosed once the box is dismissed; any other
-// box counts as closed when ShowMessageBox returns.
-void MessageBoxStaysOpen();
-void MessageBoxClosed();
-
-// The program's boxes open through this, captioned with the application's
-// title and a very long text shortened. While one is up no button clicks,
-// so a press that reaches a button behind it cannot open a box over the box.
-void ShowModalBox(const AnsiString& text, MessageKind kind);
-bool MessageBoxOpen();
+enum class BoxState {
+    Closed,   // dismissed by the time ShowMessageBox returned
+    StillOpen // the back end calls MessageBoxClosed once it is dismissed
+};
+// A modal box with the title and the text as they are, centred on the work
+// area. Where the window system can, it returns once the box is dismissed;
+// in the browser it returns at once and the page stays inert behind the box
+// until it is dismissed, so a box must be the last thing its handler does
+// (every box of the program's is).
+BoxState ShowMessageBox(const AnsiString& title, const AnsiString& text, MessageKind kind);
 
 } // namespace vcl

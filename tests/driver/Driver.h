@@ -3,7 +3,8 @@
 
 // What the pupil does and sees, through the window system's own input and
 // native controls. Each back end has its driver (tests/driver/qt,
-// tests/driver/win32); the pupil's scenarios are written once against this.
+// tests/driver/win32, tests/driver/web); the pupil's scenarios are written
+// once against this.
 
 #include "Unit_talvex.h"
 
@@ -53,6 +54,10 @@ public:
     // Each character as the keys that type it; the control is focused first.
     virtual void type(TControl& control, std::string_view utf8) = 0;
     virtual void press(TControl& control, Key key, unsigned modifiers = NoModifier) = 0;
+    // Holds a key down on the control, the control focused first: the key
+    // goes down there, repeats `repeats` times as a keyboard repeats a held
+    // key, each repeat going wherever the focus is by then, and comes up.
+    virtual void hold(TControl& control, Key key, int repeats) = 0;
     // Puts the text on the clipboard and pastes it with Shift+Insert.
     virtual void paste(TControl& control, std::string_view utf8) = 0;
     // Selects `length` characters of an edit box from `start`, the caret

@@ -2,7 +2,7 @@
 // The text of a message box: a message too long to lay out and read keeps
 // its first and last 150 characters around an ellipsis.
 
-#include "vcl/Forms.h"
+#include "vcl/Boxes.h"
 
 #include <gtest/gtest.h>
 

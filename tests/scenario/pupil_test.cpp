@@ -76,6 +76,25 @@ TEST_F(Scenario, APupilTakesTheWholeTest)
     EXPECT_TRUE(ui.visible(*form));
 }
 
+// Enter held on Check: it checks once, and its repeats do not press New,
+// which took the focus, and take the revealed amounts away.
+TEST_F(Scenario, HoldingEnterOnCheckKeepsTheAnswersShown)
+{
+    fixDraws({9});
+    ui.click(*form->Button2);
+    for (std::size_t row = 1; row < 4; ++row)
+        ui.type(field(row), rightAnswers[0][row]);
+    ui.hold(*form->Button1, Key::Return, 5);
+    EXPECT_EQ(text(*form->Label6), "1)");
+    EXPECT_EQ(text(*form->Label10), u8s(u8"4 баллов"));
+    EXPECT_EQ(text(*form->Label5), u8s(u8"мегабайт = 10"));
+    EXPECT_EQ(ui.focused(*form), form->Button2);
+
+    // Pressed anew, New takes the next question.
+    ui.press(*form->Button2, Key::Return);
+    EXPECT_EQ(text(*form->Label6), "2)");
+}
+
 TEST_F(Scenario, TabVisitsTheControlsInTheirTabOrder)
 {
     const auto tabFrom = [&](TControl& start, std::vector<const TControl*> expected) {

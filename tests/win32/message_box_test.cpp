@@ -5,6 +5,7 @@
 
 #include "scenario/Scenario.h"
 
+#include "vcl/Boxes.h"
 #include "vcl/win32/Win32Peers.h"
 
 namespace {

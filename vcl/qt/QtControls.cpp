@@ -142,11 +142,7 @@ private:
 
 class Edit : public QLineEdit {
 public:
-    Edit(TEdit& owner, QWidget* parent) : QLineEdit(parent), owner_(owner)
-    {
-        setAcceptDrops(false);
-        setMaxLength(TEdit::MaxLength);
-    }
+    Edit(TEdit& owner, QWidget* parent) : QLineEdit(parent), owner_(owner) { setAcceptDrops(false); }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override
@@ -177,19 +173,12 @@ protected:
 
     void inputMethodEvent(QInputMethodEvent* event) override
     {
-        // Text from an input method passes the filter a character at a time;
-        // it inserts text and nothing else.
         const AnsiString committed = FromQString(event->commitString());
-        std::string kept;
-        for (const char character : committed.Bytes()) {
-            const KeyOutcome outcome = owner_.KeyPress(character);
-            if (outcome.action == KeyAction::Insert)
-                kept += outcome.character;
-        }
+        const AnsiString kept = owner_.InsertedText(committed);
         QInputMethodEvent filtered(event->preeditString(), event->attributes());
         // A commit the filter refuses whole replaces nothing either.
-        const bool refused = !committed.IsEmpty() && kept.empty();
-        filtered.setCommitString(ToQString(AnsiString::FromBytes(kept)), refused ? 0 : event->replacementStart(),
+        const bool refused = !committed.IsEmpty() && kept.IsEmpty();
+        filtered.setCommitString(ToQString(kept), refused ? 0 : event->replacementStart(),
                                  refused ? 0 : event->replacementLength());
         QLineEdit::inputMethodEvent(&filtered);
     }
@@ -216,6 +205,7 @@ public:
 
     AnsiString Text() const override { return FromQString(edit().text()); }
     void SetText(const AnsiString& text) override { edit().setText(ToQString(text)); }
+    void SetMaxLength(int length) override { edit().setMaxLength(length); }
 
 private:
     QLineEdit& edit() const { return static_cast<QLineEdit&>(*Widget()); }
@@ -223,7 +213,7 @@ private:
 
 class Button : public QPushButton {
 public:
-    Button(TButton& owner, QWidget* parent) : QPushButton(parent)
+    Button(TButton& owner, QWidget* parent) : QPushButton(parent), owner_(owner)
     {
         connect(this, &QPushButton::clicked, this, [&owner] { owner.Click(); });
     }
@@ -231,15 +221,20 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override
     {
-        // Enter presses the focused button, as Space does.
-        const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-        if (enter && !(event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))) {
-            event->accept();
-            click();
+        if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter) {
+            QPushButton::keyPressEvent(event);
             return;
         }
-        QPushButton::keyPressEvent(event);
+        event->accept();
+        const auto modifiers = event->modifiers();
+        const TShiftState shift = (modifiers & Qt::ShiftModifier ? ssShift : 0) |
+                                  (modifiers & Qt::ControlModifier ? ssCtrl : 0) |
+                                  (modifiers & Qt::AltModifier ? ssAlt : 0);
+        owner_.EnterKeyDown(shift, event->isAutoRepeat());
     }
+
+private:
+    TButton& owner_;
 };
 
 class QtButtonPeer : public WidgetPeer<ButtonPeer> {

@@ -225,10 +225,10 @@ public:
     QtFormPeer() : WidgetPeer(new Form) { Widget()->setPalette(ClassicPalette()); }
 
     void SetCaption(const AnsiString& caption) override { Widget()->setWindowTitle(ToQString(caption)); }
-    void SetClientBounds(const TRect& r) override
+    void SetPlaceAndClientSize(int left, int top, int clientWidth, int clientHeight) override
     {
-        form().SetDesignedPlace(QPoint(r.Left, r.Top));
-        Widget()->setFixedSize(r.Width, r.Height);
+        form().SetDesignedPlace(QPoint(left, top));
+        Widget()->setFixedSize(clientWidth, clientHeight);
     }
     void SetColor(TColor color) override { SetPaletteColor(QPalette::Window, color); }
     void SetTabOrder(const std::vector<ControlPeer*>& chain) override
@@ -456,11 +456,12 @@ int RunMessageLoop(TForm& mainForm)
 
 void StopWindowSystem() { qt::application.reset(); }
 
-void ShowMessageBox(const AnsiString& title, const AnsiString& text, MessageKind kind)
+BoxState ShowMessageBox(const AnsiString& title, const AnsiString& text, MessageKind kind)
 {
     const auto icon = kind == MessageKind::Error ? QMessageBox::Critical : QMessageBox::NoIcon;
     qt::MessageBox box(icon, ToQString(title), ToQString(text));
     box.exec();
+    return BoxState::Closed;
 }
 
 } // namespace vcl

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "vcl/web/WebPeers.h"
 
+#include "vcl/Boxes.h"
 #include "vcl/ClassicLook.h"
 #include "vcl/Forms.h"
 
@@ -13,7 +14,9 @@
 // The page's side, in dom.js.
 extern "C" {
 int talvex_dom_form();
-int talvex_dom_control(int form, int kind, void* owner);
+int talvex_dom_label(int form);
+int talvex_dom_edit(int form, TEdit* owner);
+int talvex_dom_button(int form, TButton* owner);
 void talvex_dom_remove(int id);
 void talvex_dom_bounds(int id, int left, int top, int width, int height);
 void talvex_dom_client(int id, int width, int height);
@@ -25,6 +28,9 @@ void talvex_dom_narrow_place(int id, int row, int column);
 void talvex_dom_color(int id, unsigned rgb);
 void talvex_dom_set_text(int id, const char* utf8);
 char* talvex_dom_text(int id);
+void talvex_dom_max_length(int id, int length);
+void talvex_dom_insert(int id, const char* utf8);
+void talvex_dom_erase_back(int id);
 bool talvex_dom_focused(int id);
 void talvex_dom_focus(int id);
 void talvex_dom_name_by(int label, int control);
@@ -38,8 +44,6 @@ void talvex_dom_box(const char* title, const char* text, bool error);
 namespace vcl::web {
 
 namespace {
-
-enum class Kind { Label, Edit, Button };
 
 // As CSS has it, 0xRRGGBB.
 unsigned ToRGB(TColor color)
@@ -115,7 +119,10 @@ public:
 
     void SetCaption(const AnsiString& caption) override { SetElementText(caption); }
     // The page centres the window; its place on a desktop means nothing here.
-    void SetClientBounds(const TRect& r) override { talvex_dom_client(Id(), r.Width, r.Height); }
+    void SetPlaceAndClientSize(int, int, int clientWidth, int clientHeight) override
+    {
+        talvex_dom_client(Id(), clientWidth, clientHeight);
+    }
     void SetColor(TColor color) override { talvex_dom_color(Id(), ToRGB(color)); }
     void SetTabOrder(const std::vector<ControlPeer*>& chain) override
     {
@@ -129,7 +136,7 @@ public:
 
 class WebLabelPeer : public ElementPeer<LabelPeer> {
 public:
-    explicit WebLabelPeer(int form) : ElementPeer(talvex_dom_control(form, 0, nullptr)) {}
+    explicit WebLabelPeer(int form) : ElementPeer(talvex_dom_label(form)) {}
 
     void SetCaption(const AnsiString& caption) override { SetElementText(caption); }
     void SetWordWrap(bool wrap) override
@@ -152,15 +159,16 @@ private:
 
 class WebEditPeer : public ElementPeer<EditPeer> {
 public:
-    WebEditPeer(TEdit& owner, int form) : ElementPeer(talvex_dom_control(form, 1, &owner)) {}
+    WebEditPeer(TEdit& owner, int form) : ElementPeer(talvex_dom_edit(form, &owner)) {}
 
     AnsiString Text() const override { return GetText(); }
     void SetText(const AnsiString& text) override { SetElementText(text); }
+    void SetMaxLength(int length) override { talvex_dom_max_length(Id(), length); }
 };
 
 class WebButtonPeer : public ElementPeer<ButtonPeer> {
 public:
-    WebButtonPeer(TButton& owner, int form) : ElementPeer(talvex_dom_control(form, 2, &owner)) {}
+    WebButtonPeer(TButton& owner, int form) : ElementPeer(talvex_dom_button(form, &owner)) {}
 
     void SetCaption(const AnsiString& caption) override { SetElementText(caption); }
 };
@@ -182,18 +190,43 @@ int ElementOf(const TControl& control) { return idOf(control.Peer()); }
 } // namespace vcl::web
 
 // Called by the page for the character a key press, a touch keyboard or an
-// input method types into a field: the action in the low two bits, the
-// character to insert, as a code point, above them.
-extern "C" EMSCRIPTEN_KEEPALIVE int talvex_edit_key(TEdit* edit, int codePoint)
+// input method types into a field; the answer is carried out here. True
+// when the browser goes on with the key as it would.
+extern "C" EMSCRIPTEN_KEEPALIVE bool talvex_edit_key(TEdit* edit, int codePoint)
 {
     const KeyOutcome outcome = edit->KeyPress(cp1251::Encode(static_cast<char32_t>(codePoint)));
-    const int inserted = outcome.action == KeyAction::Insert
-                             ? cp1251::Decode(static_cast<unsigned char>(outcome.character))
-                             : 0;
-    return static_cast<int>(outcome.action) | inserted << 2;
+    const int id = vcl::web::ElementOf(*edit);
+    switch (outcome.action) {
+    case KeyAction::Drop:
+        break;
+    case KeyAction::EraseBack:
+        talvex_dom_erase_back(id);
+        break;
+    case KeyAction::Native:
+        return true;
+    case KeyAction::Insert:
+        talvex_dom_insert(id, AnsiString::FromBytes(std::string(1, outcome.character)).ToUtf8().c_str());
+        break;
+    }
+    return false;
+}
+
+// Called by the page for text that arrives whole: what of it the field
+// keeps is inserted at the caret.
+extern "C" EMSCRIPTEN_KEEPALIVE void talvex_edit_text(TEdit* edit, const char* utf8)
+{
+    const AnsiString kept = edit->InsertedText(AnsiString::FromUtf8(utf8));
+    if (!kept.IsEmpty())
+        talvex_dom_insert(vcl::web::ElementOf(*edit), kept.ToUtf8().c_str());
 }
 
 extern "C" EMSCRIPTEN_KEEPALIVE void talvex_button_click(TButton* button) { button->Click(); }
+
+extern "C" EMSCRIPTEN_KEEPALIVE void talvex_button_enter(TButton* button, bool shift, bool ctrl, bool alt, bool repeat)
+{
+    button->EnterKeyDown((shift ? ssShift : 0) | (ctrl ? ssCtrl : 0) | (alt ? ssAlt : 0), repeat);
+}
+
 extern "C" EMSCRIPTEN_KEEPALIVE void talvex_box_closed() { vcl::MessageBoxClosed(); }
 
 namespace vcl {
@@ -233,12 +266,12 @@ int RunMessageLoop(TForm& mainForm)
 
 void StopWindowSystem() {}
 
-void ShowMessageBox(const AnsiString& title, const AnsiString& text, MessageKind kind)
+// The page's box is still up when this returns; the page says when it is
+// dismissed.
+BoxState ShowMessageBox(const AnsiString& title, const AnsiString& text, MessageKind kind)
 {
-    // The page's box is still up when this returns; the page says when it
-    // is dismissed.
-    MessageBoxStaysOpen();
     talvex_dom_box(title.ToUtf8().c_str(), text.ToUtf8().c_str(), kind == MessageKind::Error);
+    return BoxState::StillOpen;
 }
 
 } // namespace vcl

@@ -5,6 +5,7 @@
 // control, known to the page's script by a number. Private to the back end
 // and its tests.
 
+#include "vcl/Controls.h"
 #include "vcl/Peers.h"
 
 namespace vcl::web {

@@ -11,8 +11,9 @@ var LibraryTalvexDom = {
     forms: [],
     boxes: [], // waiting to be shown, first first
     openBox: null,
-    // While a box is open: where the focus goes back to, and its selection.
-    restore: null,
+    // While boxes are up: the field the focus was in before the first, and
+    // its selection, which it gets back if the focus goes back there.
+    selectionBehindBox: null,
 
     start: function() {
       if (typeof document === 'undefined') return;
@@ -155,27 +156,21 @@ var LibraryTalvexDom = {
       input.setRangeText(text.slice(0, room), start, end, 'end');
     },
 
-    // Every typed character goes through the program's filter; its answer
-    // is carried out here. True when the browser may go on with the key.
+    // Every typed character goes to the program's field, which carries out
+    // what it does. True when the browser may go on with the key.
     press: function(input, code) {
-      var answer = _talvex_edit_key(TalvexDom.owners[TalvexDom.idOf(input)], code);
-      var action = answer & 3;
-      if (action === 2) return true; // the field's own effect
-      if (action === 1) TalvexDom.erase(input);
-      if (action === 3) TalvexDom.insert(input, String.fromCodePoint(answer >>> 2));
-      return false;
+      return !!_talvex_edit_key(TalvexDom.owners[TalvexDom.idOf(input)], code);
     },
 
-    // Text that arrives whole (a touch keyboard, an input method's commit),
-    // filtered a character at a time.
-    filtered: function(input, text) {
-      var kept = '';
-      var owner = TalvexDom.owners[TalvexDom.idOf(input)];
-      for (var character of text) {
-        var answer = _talvex_edit_key(owner, character.codePointAt(0));
-        if ((answer & 3) === 3) kept += String.fromCodePoint(answer >>> 2);
-      }
-      return kept;
+    // Text that arrives whole (a touch keyboard, an input method's commit):
+    // the field inserts what of it it keeps.
+    insertWhole: function(input, text) {
+      if (!text) return;
+      var size = lengthBytesUTF8(text) + 1;
+      var buffer = _malloc(size);
+      stringToUTF8(text, buffer, size);
+      _talvex_edit_text(TalvexDom.owners[TalvexDom.idOf(input)], buffer);
+      _free(buffer);
     },
 
     // Tab and Shift+Tab go round the form's Tab stops and never leave it.
@@ -200,6 +195,13 @@ var LibraryTalvexDom = {
         return;
       }
       var target = event.target;
+      // Enter on a button is the program's to decide, repeats included.
+      if (target.tagName === 'BUTTON' && event.key === 'Enter') {
+        event.preventDefault();
+        _talvex_button_enter(TalvexDom.owners[TalvexDom.idOf(target)], event.shiftKey, event.ctrlKey, event.altKey,
+                             event.repeat);
+        return;
+      }
       if (target.tagName !== 'INPUT') return;
       var code = TalvexDom.typed(event);
       if (code !== null && !TalvexDom.press(target, code)) event.preventDefault();
@@ -211,7 +213,7 @@ var LibraryTalvexDom = {
       case 'insertText':
       case 'insertReplacementText':
         event.preventDefault();
-        TalvexDom.insert(input, TalvexDom.filtered(input, event.data || ''));
+        TalvexDom.insertWhole(input, event.data || '');
         break;
       case 'deleteContentBackward': // a touch keyboard's backspace
         event.preventDefault();
@@ -236,19 +238,17 @@ var LibraryTalvexDom = {
       input.talvexBefore = null;
       input.value = before[0];
       input.setSelectionRange(before[1], before[2]);
-      TalvexDom.insert(input, TalvexDom.filtered(input, event.data || ''));
+      TalvexDom.insertWhole(input, event.data || '');
     },
 
     showBox: function() {
       var box = TalvexDom.boxes.shift();
       if (!box) return;
       var active = document.activeElement;
-      TalvexDom.restore = {
-        element: active && active !== document.body ? active : null,
-        start: active && active.tagName === 'INPUT' ? active.selectionStart : null,
-        end: active && active.tagName === 'INPUT' ? active.selectionEnd : null,
-        direction: active && active.tagName === 'INPUT' ? active.selectionDirection : null,
-      };
+      if (!TalvexDom.selectionBehindBox && active && active.tagName === 'INPUT') {
+        TalvexDom.selectionBehindBox = {element: active, start: active.selectionStart, end: active.selectionEnd,
+                                        direction: active.selectionDirection};
+      }
       var dialog = document.createElement('dialog');
       dialog.className = 'box' + (box.error ? ' error' : '');
       dialog.setAttribute('role', 'alertdialog');
@@ -301,8 +301,9 @@ var LibraryTalvexDom = {
       ok.focus();
     },
 
-    // At once, not a task later: keys already on their way find the focus,
-    // caret and selection where they were before the box.
+    // The program puts the focus back, at once, not a task later: keys
+    // already on their way find the focus, caret and selection where they
+    // were before the box.
     closeBox: function() {
       var dialog = TalvexDom.openBox;
       if (!dialog) return;
@@ -310,16 +311,20 @@ var LibraryTalvexDom = {
       dialog.close();
       dialog.remove();
       _talvex_box_closed();
-      var restore = TalvexDom.restore;
-      TalvexDom.restore = null;
-      if (restore && restore.element && restore.element.isConnected) {
-        restore.element.focus();
-        if (restore.start !== null)
-          restore.element.setSelectionRange(restore.start, restore.end, restore.direction);
-      }
-      TalvexDom.showBox();
+      if (TalvexDom.boxes.length) TalvexDom.showBox();
+      else TalvexDom.selectionBehindBox = null;
+    },
+
+    // A control's element, on the form's client area. Only the fields and
+    // buttons take the focus, and only by the Tab chain's order: out of it
+    // until the form puts them there. A label takes none.
+    control: function(formId, element, owner) {
+      if (element.tagName !== 'SPAN') element.tabIndex = -1;
+      TalvexDom.elements[formId].appendChild(element);
+      return TalvexDom.add(element, owner);
     },
   },
+
 
   talvex_dom_form__deps: ['$TalvexDom'],
   talvex_dom_form: function() {
@@ -346,37 +351,36 @@ var LibraryTalvexDom = {
     return TalvexDom.add(client, 0);
   },
 
-  talvex_dom_control__deps: ['$TalvexDom'],
-  talvex_dom_control: function(formId, kind, owner) {
-    var client = TalvexDom.elements[formId];
-    var element;
-    if (kind === 0) {
-      element = document.createElement('span');
-      element.className = 'label';
-      element.setAttribute('aria-live', 'polite');
-    } else if (kind === 1) {
-      element = document.createElement('input');
-      element.type = 'text';
-      element.inputMode = 'decimal';
-      element.autocomplete = 'off';
-      element.spellcheck = false;
-      element.setAttribute('autocapitalize', 'off');
-      element.setAttribute('autocorrect', 'off');
-      element.maxLength = 32767;
-      element.addEventListener('beforeinput', TalvexDom.beforeinput);
-      element.addEventListener('compositionstart', TalvexDom.compositionstart);
-      element.addEventListener('compositionend', TalvexDom.compositionend);
-      element.addEventListener('drop', function(event) { event.preventDefault(); });
-    } else {
-      element = document.createElement('button');
-      element.type = 'button';
-      element.addEventListener('click', function() { _talvex_button_click(owner); });
-    }
-    // Only the fields and buttons take the focus, and only by the Tab
-    // chain's order: a label takes none.
-    if (kind !== 0) element.tabIndex = -1;
-    client.appendChild(element);
-    return TalvexDom.add(element, owner);
+  talvex_dom_label__deps: ['$TalvexDom'],
+  talvex_dom_label: function(formId) {
+    var element = document.createElement('span');
+    element.className = 'label';
+    element.setAttribute('aria-live', 'polite');
+    return TalvexDom.control(formId, element, 0);
+  },
+
+  talvex_dom_edit__deps: ['$TalvexDom'],
+  talvex_dom_edit: function(formId, owner) {
+    var element = document.createElement('input');
+    element.type = 'text';
+    element.inputMode = 'decimal';
+    element.autocomplete = 'off';
+    element.spellcheck = false;
+    element.setAttribute('autocapitalize', 'off');
+    element.setAttribute('autocorrect', 'off');
+    element.addEventListener('beforeinput', TalvexDom.beforeinput);
+    element.addEventListener('compositionstart', TalvexDom.compositionstart);
+    element.addEventListener('compositionend', TalvexDom.compositionend);
+    element.addEventListener('drop', function(event) { event.preventDefault(); });
+    return TalvexDom.control(formId, element, owner);
+  },
+
+  talvex_dom_button__deps: ['$TalvexDom'],
+  talvex_dom_button: function(formId, owner) {
+    var element = document.createElement('button');
+    element.type = 'button';
+    element.addEventListener('click', function() { _talvex_button_click(owner); });
+    return TalvexDom.control(formId, element, owner);
   },
 
   talvex_dom_remove__deps: ['$TalvexDom'],
@@ -476,6 +480,21 @@ var LibraryTalvexDom = {
     }
   },
 
+  talvex_dom_max_length__deps: ['$TalvexDom'],
+  talvex_dom_max_length: function(id, length) {
+    TalvexDom.elements[id].maxLength = length;
+  },
+
+  talvex_dom_insert__deps: ['$TalvexDom'],
+  talvex_dom_insert: function(id, text) {
+    TalvexDom.insert(TalvexDom.elements[id], UTF8ToString(text));
+  },
+
+  talvex_dom_erase_back__deps: ['$TalvexDom'],
+  talvex_dom_erase_back: function(id) {
+    TalvexDom.erase(TalvexDom.elements[id]);
+  },
+
   talvex_dom_text__deps: ['$TalvexDom'],
   talvex_dom_text: function(id) {
     var element = TalvexDom.elements[id];
@@ -488,17 +507,19 @@ var LibraryTalvexDom = {
 
   talvex_dom_focused__deps: ['$TalvexDom'],
   talvex_dom_focused: function(id) {
-    var element = TalvexDom.elements[id];
-    return TalvexDom.restore ? TalvexDom.restore.element === element : document.activeElement === element;
+    return document.activeElement === TalvexDom.elements[id];
   },
 
-  // Behind an open box the focus is only noted: it goes there when the box
-  // closes.
+  // A field the focus comes back to from a box gets back its caret and
+  // selection.
   talvex_dom_focus__deps: ['$TalvexDom'],
   talvex_dom_focus: function(id) {
-    var element = TalvexDom.elements[id];
-    if (TalvexDom.restore) TalvexDom.restore = {element: element, start: null};
-    else element.focus();
+    var element = TalvexDom.elements[id], behind = TalvexDom.selectionBehindBox;
+    element.focus();
+    if (behind && behind.element === element) {
+      TalvexDom.selectionBehindBox = null;
+      element.setSelectionRange(behind.start, behind.end, behind.direction);
+    }
   },
 
   talvex_dom_name_by__deps: ['$TalvexDom'],

@@ -357,12 +357,15 @@ public:
 
     AnsiString Text() const override { return FromWide(hwnd_ ? WindowText(hwnd_) : text_); }
     void SetText(const AnsiString& text) override { SetShownText(ToWide(text)); }
+    void SetMaxLength(int length) override
+    {
+        maxLength_ = length;
+        if (hwnd_)
+            Created();
+    }
 
 private:
-    void Created() override
-    {
-        SendMessageW(hwnd_, EM_SETLIMITTEXT, TEdit::MaxLength, 0);
-    }
+    void Created() override { SendMessageW(hwnd_, EM_SETLIMITTEXT, static_cast<WPARAM>(maxLength_), 0); }
     bool HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override
     {
         switch (message) {
@@ -430,6 +433,7 @@ private:
     }
 
     TEdit& owner_;
+    int maxLength_ = 0;
 };
 
 class Win32ButtonPeer : public ChildPeer<ButtonPeer> {
@@ -444,14 +448,33 @@ public:
 private:
     bool HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override
     {
-        // The focused button is the default one: Enter presses it, and it
-        // shows so.
-        if (message == WM_SETFOCUS || message == WM_KILLFOCUS) {
+        switch (message) {
+        case WM_SETFOCUS:
+        case WM_KILLFOCUS:
+            // The focused button is the default one, and shows so.
             result = CallNative(message, wParam, lParam);
             SendMessageW(hwnd_, BM_SETSTYLE, message == WM_SETFOCUS ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, TRUE);
             return true;
+        case WM_GETDLGCODE: {
+            // Enter comes to the button rather than to the dialog manager,
+            // which would press it on every repeat of a held key.
+            const auto* keyMessage = reinterpret_cast<const MSG*>(lParam);
+            result = CallNative(message, wParam, lParam);
+            if (keyMessage && keyMessage->message == WM_KEYDOWN && keyMessage->wParam == VK_RETURN)
+                result |= DLGC_WANTMESSAGE;
+            return true;
         }
-        return false;
+        case WM_KEYDOWN:
+            if (wParam != VK_RETURN)
+                return false;
+            owner_.EnterKeyDown((GetKeyState(VK_SHIFT) < 0 ? ssShift : 0) | (GetKeyState(VK_CONTROL) < 0 ? ssCtrl : 0) |
+                                    (GetKeyState(VK_MENU) < 0 ? ssAlt : 0),
+                                (lParam & (LPARAM{1} << 30)) != 0); // the key was down already
+            result = 0;
+            return true;
+        default:
+            return false;
+        }
     }
     void Notified(WORD code) override
     {

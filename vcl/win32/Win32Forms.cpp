@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "vcl/win32/Win32Peers.h"
+#include "vcl/Boxes.h"
 #include "vcl/Placement.h"
 
 #include <commctrl.h>
@@ -296,9 +297,9 @@ bool Win32FormPeer::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LR
         result = 0;
         return true;
     case WM_CLOSE:
-        // Disabled, it waits for a message box; the handler that showed it
-        // still uses the form once the box is gone.
-        if (IsWindowEnabled(hwnd_))
+        // Not while a message box is up: the handler that showed it still
+        // uses the form once the box is gone.
+        if (!MessageBoxOpen())
             DestroyWindow(hwnd_);
         result = 0;
         return true;
@@ -323,7 +324,10 @@ void Win32FormPeer::Forget(NativePeer& child)
     std::erase(tabOrder_, &child);
 }
 
-void Win32FormPeer::SetBounds(const TRect& bounds) { SetClientBounds(bounds); }
+void Win32FormPeer::SetBounds(const TRect& bounds)
+{
+    SetPlaceAndClientSize(bounds.Left, bounds.Top, bounds.Width, bounds.Height);
+}
 void Win32FormPeer::SetVisible(bool visible)
 {
     if (visible)
@@ -338,11 +342,11 @@ void Win32FormPeer::SetFocus() { SetActiveWindow(hwnd_); }
 
 void Win32FormPeer::SetCaption(const AnsiString& caption) { SetWindowTextW(hwnd_, ToWide(caption).c_str()); }
 
-void Win32FormPeer::SetClientBounds(const TRect& bounds)
+void Win32FormPeer::SetPlaceAndClientSize(int left, int top, int clientWidth, int clientHeight)
 {
-    client_ = bounds;
+    designed_ = {left, top, clientWidth, clientHeight};
     // The dpi of the monitor at the designed place, then the place scaled.
-    SetWindowPos(hwnd_, nullptr, bounds.Left, bounds.Top, 0, 0, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOSIZE);
+    SetWindowPos(hwnd_, nullptr, left, top, 0, 0, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOSIZE);
     const UINT dpi = DpiOfWindow(hwnd_);
     if (dpi != dpi_) {
         dpi_ = dpi;
@@ -355,10 +359,10 @@ void Win32FormPeer::Place(const RECT* suggested)
 {
     // Left and Top place the frame, as the platform's forms do; the size is
     // the frame around the client area at this dpi.
-    const RECT client{0, 0, Scaled(client_.Width, dpi_), Scaled(client_.Height, dpi_)};
+    const RECT client{0, 0, Scaled(designed_.Width, dpi_), Scaled(designed_.Height, dpi_)};
     const RECT around = FrameFor(client, formStyle, formExStyle, dpi_);
     const int width = around.right - around.left, height = around.bottom - around.top;
-    RECT frame{Scaled(client_.Left, dpi_), Scaled(client_.Top, dpi_), 0, 0};
+    RECT frame{Scaled(designed_.Left, dpi_), Scaled(designed_.Top, dpi_), 0, 0};
     if (suggested) {
         frame.left = suggested->left;
         frame.top = suggested->top;
@@ -503,7 +507,7 @@ void StopWindowSystem()
     StopAccessibleNames();
 }
 
-void ShowMessageBox(const AnsiString& title, const AnsiString& text, MessageKind kind)
+BoxState ShowMessageBox(const AnsiString& title, const AnsiString& text, MessageKind kind)
 {
     using namespace win32;
     // Modal to the form the pupil works in.
@@ -518,6 +522,7 @@ void ShowMessageBox(const AnsiString& title, const AnsiString& text, MessageKind
         UnhookWindowsHookEx(centringHook);
         centringHook = nullptr;
     }
+    return BoxState::Closed;
 }
 
 } // namespace vcl

@@ -121,7 +121,7 @@ public:
     void SetFocus() override;
 
     void SetCaption(const AnsiString& caption) override;
-    void SetClientBounds(const TRect& bounds) override;
+    void SetPlaceAndClientSize(int left, int top, int clientWidth, int clientHeight) override;
     void SetColor(TColor color) override;
     void SetTabOrder(const std::vector<ControlPeer*>& chain) override;
     void Show() override;
@@ -142,7 +142,7 @@ private:
     void Place(const RECT* suggested);
 
     UINT dpi_ = USER_DEFAULT_SCREEN_DPI;
-    TRect client_{0, 0, 0, 0};
+    TRect designed_{0, 0, 0, 0}; // the frame's place, the client area's size
     TColor color_ = clBtnFace;
     std::vector<NativePeer*> children_;
     std::vector<NativePeer*> tabOrder_;

@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <stdexcept>
 
@@ -110,6 +111,23 @@ public:
     void press(TControl& control, Key key, unsigned modifiers) override
     {
         QTest::keyClick(widget(control), qtKey(key), qtModifiers(modifiers));
+    }
+
+    void hold(TControl& control, Key key, int repeats) override
+    {
+        QWidget* target = widget(control);
+        target->setFocus();
+        // Through the window, as the window system's own key events come:
+        // Qt gives each to the focus of that moment.
+        QWindow* window = target->window()->windowHandle();
+        const Qt::Key code = qtKey(key);
+        const char ascii = QTest::keyToAscii(code);
+        const QString typed = ascii ? QString(QChar(ascii)) : QString();
+        QTest::simulateEvent(window, true, code, Qt::NoModifier, typed, false);
+        for (int repeat = 0; repeat < repeats; ++repeat)
+            QTest::simulateEvent(window, true, code, Qt::NoModifier, typed, true);
+        QTest::simulateEvent(window, false, code, Qt::NoModifier, typed, false);
+        QApplication::processEvents();
     }
 
     void paste(TControl& control, std::string_view text) override

@@ -169,6 +169,13 @@ public:
                 modifierList(modifiers) + "}");
     }
 
+    void hold(TControl& control, Key key, int repeats) override
+    {
+        focus(control);
+        request(std::string("{\"op\":\"hold\",\"key\":\"") + keyName(key) + "\",\"repeats\":" +
+                std::to_string(repeats) + "}");
+    }
+
     void paste(TControl& control, std::string_view text) override
     {
         setClipboardText(text);

@@ -33,6 +33,7 @@ function handler(hands, finish) {
     case 'tap': await hands.tap(request.at); return null;
     case 'type': await hands.type(request.text); return null;
     case 'press': await hands.press(keyNames[request.key] || request.key, request.modifiers); return null;
+    case 'hold': await hands.hold(keyNames[request.key] || request.key, request.repeats); return null;
     case 'setClipboard': await hands.setClipboard(request.text); return null;
     case 'getClipboard': return hands.getClipboard();
     case 'grab': return hands.grab(request.path, request.element);
@@ -79,6 +80,12 @@ async function runPuppeteer() {
         await page.keyboard.press(key);
         for (const modifier of [...modifiers].reverse())
           await page.keyboard.up(modifier);
+      },
+      // A key that goes down again before it is up is a repeat.
+      async hold(key, repeats) {
+        for (let down = 0; down <= repeats; ++down)
+          await page.keyboard.down(key);
+        await page.keyboard.up(key);
       },
       setClipboard: (text) => page.evaluate((text) => navigator.clipboard.writeText(text), text),
       getClipboard: () => page.evaluate(() => navigator.clipboard.readText()),
@@ -136,6 +143,7 @@ async function runWebKit() {
       press: (key, modifiers) => key === 'Insert' && modifiers.join() === 'Shift'
                                    ? browser.evaluateNow(() => { document.execCommand('paste'); })
                                    : browser.press(key, modifiers),
+      hold: (key, repeats) => browser.hold(key, repeats),
       // The page may not use the clipboard unasked: the keys copy and paste
       // in a field of the runner's, the focus put back after.
       async setClipboard(text) {

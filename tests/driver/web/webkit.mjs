@@ -215,6 +215,15 @@ export async function launchWebKit({ width = 1024, height = 768, screen = { widt
       await send('DELETE', '/actions');
     },
 
+    // A key held down: each keyDown before its keyUp is a repeat, sent on
+    // its own so that it goes to the focus the one before left.
+    async hold(key, repeats) {
+      for (let down = 0; down <= repeats; ++down)
+        await send('POST', '/actions', { actions: [{ type: 'key', id: 'keyboard', actions: [{ type: 'keyDown', value: keyValue(key) }] }] });
+      await send('POST', '/actions', { actions: [{ type: 'key', id: 'keyboard', actions: [{ type: 'keyUp', value: keyValue(key) }] }] });
+      await send('DELETE', '/actions');
+    },
+
     // Each character as a key pressed and released.
     async type(text) {
       const actions = [];

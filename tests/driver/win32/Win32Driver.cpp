@@ -297,6 +297,18 @@ public:
         send(inputs);
     }
 
+    void hold(TControl& control, Key key, int repeats) override
+    {
+        // A key down again before it is up is a repeat: the system sets
+        // bit 30 of the message, the key's previous state. Each is handled
+        // before the next, so it goes to the focus of that moment.
+        focus(control);
+        const WORD code = virtualKey(key);
+        for (int down = 0; down <= repeats; ++down)
+            send({keyInput(code, false)});
+        send({keyInput(code, true)});
+    }
+
     void paste(TControl& control, std::string_view text) override
     {
         setClipboardText(text);
