@@ -163,10 +163,10 @@ def take_test(t, tree):
         t.step("Space on «Проверить»", f"check {number}", lambda: session.keys("space"))
         expected["questions"].append({"verdicts": verdicts, "score": expected["score"], "given": given})
 
-    def typed(text, row):
+    def typed(text, row, holds=None):
         t.step(f"types {text}", "type", lambda: session.type(text))
         shown = tree.values()[row]
-        want = text.replace(".", ",")
+        want = (holds or text).replace(".", ",")
         if shown != want:
             raise AssertionError(f"typed {text!r} into {UNITS[row]}, the field holds {shown!r}")
 
@@ -199,7 +199,11 @@ def take_test(t, tree):
     typed(str(a[0]), 0)
     tab()
     tab()
-    typed(f"{a[2]}.5", 2)
+    # The full stop on its own, as a pupil stops to look: what is said of
+    # it would be cut short by the next key's echo.
+    typed(str(a[2]), 2)
+    typed(".", 2, f"{a[2]}.")
+    typed("5", 2, f"{a[2]}.5")
     tab()
     typed(str(a[3]), 3)
     tab()
