@@ -13,6 +13,7 @@ tree only to know the right answers; what is judged is what was said."""
 
 import os
 import re
+import signal
 import sys
 import time
 
@@ -347,6 +348,9 @@ def judge(t, expected, engine):
 
 def main():
     engine, target, folder = sys.argv[1:4]
+    # Ended from outside (a timeout, Ctrl+C), the run still ends what it
+    # started.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(143))
     cache = os.environ.get("TALVEX_READER_CACHE", os.path.join(os.path.dirname(folder) or ".", "locale"))
     session = Session(folder, cache)
     started = time.monotonic()
