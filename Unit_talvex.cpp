@@ -7,7 +7,7 @@
 
 #include <array>
 
-const TProgramIdentity ProgramIdentity{"talvex", TALVEX_APP_ID, TALVEX_LANGUAGE, RUSSIAN_CHARSET, "scripts/run.sh"};
+const TProgramIdentity ProgramIdentity{"talvex", TALVEX_APP_ID, TALVEX_LANGUAGE, RUSSIAN_CHARSET};
 
 TForm_talvex* Form_talvex = nullptr;
 

@@ -4,17 +4,16 @@
 enable_language(C RC)
 
 set(TALVEX_WINDOWS_DIR ${PROJECT_SOURCE_DIR}/packaging/windows)
-if(CMAKE_SIZEOF_VOID_P EQUAL 8)
-    set(TALVEX_WINDOWS_ARCH win64)
+# TALVEX_WINDOWS_ARCH, win32 or win64, comes from the toolchain file.
+if(TALVEX_WINDOWS_ARCH STREQUAL win64)
     set(TALVEX_MANIFEST_ARCH amd64)
 else()
-    set(TALVEX_WINDOWS_ARCH win32)
     set(TALVEX_MANIFEST_ARCH x86)
 endif()
 # Runs a Windows program in this build's Wine prefix (cmake/wine-run.sh),
 # which cmake/wine-prefix.sh makes, starts and stops.
 set(TALVEX_WINE_RUN ${CMAKE_CROSSCOMPILING_EMULATOR})
-set(TALVEX_WINE_PREFIX ${PROJECT_SOURCE_DIR}/cmake/wine-prefix.sh ${TALVEX_WINE_ARCH} ${PROJECT_BINARY_DIR}/wine)
+set(TALVEX_WINE_PREFIX ${PROJECT_SOURCE_DIR}/cmake/wine-prefix.sh ${TALVEX_WINDOWS_ARCH} ${PROJECT_BINARY_DIR}/wine)
 
 include(${CMAKE_CURRENT_LIST_DIR}/SourceDateEpoch.cmake)
 

@@ -1,6 +1,6 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Shared by the two mingw-w64 toolchain files, which set
-# CMAKE_SYSTEM_PROCESSOR, TALVEX_MINGW_TRIPLET and TALVEX_WINE_ARCH first.
+# CMAKE_SYSTEM_PROCESSOR, TALVEX_MINGW_TRIPLET and TALVEX_WINDOWS_ARCH first.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_VERSION 6.1)
 
@@ -27,4 +27,4 @@ set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -Wl,--no-insert-timestamp")
 
 # Tests and build-time tools run under Wine, in a prefix of this
 # architecture kept in the build tree.
-set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/wine-run.sh ${TALVEX_WINE_ARCH} ${CMAKE_BINARY_DIR}/wine)
+set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/wine-run.sh ${TALVEX_WINDOWS_ARCH} ${CMAKE_BINARY_DIR}/wine)

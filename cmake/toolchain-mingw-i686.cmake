@@ -3,5 +3,5 @@
 #   cmake -S . -B build/win32 -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw-i686.cmake
 set(CMAKE_SYSTEM_PROCESSOR x86)
 set(TALVEX_MINGW_TRIPLET i686-w64-mingw32)
-set(TALVEX_WINE_ARCH win32)
+set(TALVEX_WINDOWS_ARCH win32)
 include(${CMAKE_CURRENT_LIST_DIR}/mingw-common.cmake)

@@ -26,7 +26,10 @@ esac
 
 run() { timeout -k 10 "${TALVEX_WINE_TIMEOUT:-300}" "$loader" "$@"; }
 dpi=${TALVEX_WINE_DPI:-}
-[ -z "$dpi" ] && exec timeout -k 10 "${TALVEX_WINE_TIMEOUT:-300}" "$loader" "$@"
+if [ -z "$dpi" ]; then
+    run "$@"
+    exit
+fi
 
 case $dpi in
     *[!0-9]*) echo "wine-run.sh: TALVEX_WINE_DPI must be a number of dots per inch" >&2; exit 2 ;;

@@ -3,8 +3,10 @@
 
 #include "vcl/Controls.h"
 
+#include <cstdint>
 #include <exception>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace vcl {
@@ -62,11 +64,23 @@ struct TProgramIdentity {
     const char* DesktopId; // matches its windows with its menu entry and icon
     const char* Language;  // of its texts (ISO 639-1); the native controls' own texts follow
     TFontCharset Charset;  // what a font's DEFAULT_CHARSET stands for
-    // Started from a build tree with no display, the program names this
-    // script of its sources, which takes --headless.
-    const char* HeadlessScript;
 };
 extern const TProgramIdentity ProgramIdentity;
+
+// What the program gives a desktop whose window system takes it from the
+// program itself rather than from its resources (Qt's back end asks; the
+// others link none of it).
+struct TIconPicture {
+    int Size;                  // Size x Size pixels
+    const std::uint32_t* Argb; // each 0xAARRGGBB, row by row
+};
+// The window's icon, a picture a size.
+std::vector<TIconPicture> ProgramIconPictures();
+// How to start this very program on a virtual display from where it was
+// started, for one that found no display to show its window on.
+std::string HeadlessCommand();
+// What provides a window system the program found missing, if it knows.
+std::string WindowSystemHint(const std::string& windowSystem);
 
 class TApplication {
 public:

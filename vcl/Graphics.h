@@ -28,7 +28,8 @@ struct TFont {
     TFontCharset Charset = DEFAULT_CHARSET;
 };
 
-// A rectangle in the form's designed pixels (96 dpi).
+// A rectangle in pixels: the form's designed ones (96 dpi) for a control's
+// bounds; a screen's own where a window is placed on its work area.
 struct TRect {
     int Left = 0, Top = 0, Width = 0, Height = 0;
     friend bool operator==(const TRect&, const TRect&) = default;

@@ -19,9 +19,16 @@ class TButton;
 
 namespace vcl {
 
+// The back end's own side of every peer, with its typed native handle: the
+// widget on Qt, the window on Win32, the element's number in the page. Each
+// back end defines it (vcl/qt/QtPeers.h, vcl/win32/Win32Peers.h,
+// vcl/web/WebPeers.h); one back end is built at a time.
+class NativePeer;
+
 class ControlPeer {
 public:
     virtual ~ControlPeer() = default;
+    virtual NativePeer& Native() = 0;
     // In designed pixels; the back end scales them to the screen.
     virtual void SetBounds(const TRect& bounds) = 0;
     virtual void SetVisible(bool visible) = 0;

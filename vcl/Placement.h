@@ -10,3 +10,7 @@
 // window stay reachable, and the window manager can still move it to show
 // the rest.
 TRect PlacedOnWorkArea(const TRect& frame, const TRect& workArea);
+
+// Where a box of this size goes: centred on the work area, and where it is
+// larger, at the work area's edge as above.
+TRect CentredOnWorkArea(int width, int height, const TRect& workArea);

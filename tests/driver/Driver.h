@@ -32,7 +32,7 @@ struct Font {
     std::string face; // as the window system resolved it
     int pixelSize = 0;
     bool italic = false, bold = false;
-    TColor color = 0; // the ink, as RGB
+    TColor color = 0; // the ink its text is drawn with, as RGB; read where it shows text
 };
 
 // What the window's frame offers.

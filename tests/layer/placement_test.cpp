@@ -42,4 +42,28 @@ TEST(Placement, TheFrameGoesInsideTheWorkAreaMovedAsLittleAsItMust)
     }
 }
 
+struct Box {
+    const char* name;
+    int width, height;
+    TRect workArea;
+    int left, top;
+};
+
+const Box boxes[] = {
+    {"on a screen", 300, 120, {0, 0, 1280, 1024}, 490, 452},
+    {"under a panel, odd room", 301, 121, {0, 40, 1280, 985}, 489, 472},
+    {"on a second screen", 300, 120, {1280, 0, 1024, 738}, 1642, 309},
+    {"wider than the work area", 900, 120, {0, 0, 640, 480}, 0, 180},
+    {"larger, work area moved", 700, 500, {100, 50, 640, 480}, 100, 50},
+};
+
+TEST(Placement, ABoxIsCentredAndNeverStartsOutsideTheWorkArea)
+{
+    for (const Box& row : boxes) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(CentredOnWorkArea(row.width, row.height, row.workArea),
+                  (TRect{row.left, row.top, row.width, row.height}));
+    }
+}
+
 } // namespace

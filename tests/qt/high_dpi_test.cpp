@@ -35,13 +35,21 @@ QPoint inkExtent(const QLabel& label, qreal scale)
 // Both run at every scale the window tests run at (see the CTest entries).
 TEST_F(Scenario, TheWindowGrowsWithTheScreen)
 {
+    ui.click(*form->Button2);
     QWidget* window = qt(*form);
     const qreal scale = window->devicePixelRatioF();
-    if (qEnvironmentVariableIsSet("QT_SCALE_FACTOR")) {
-        EXPECT_EQ(scale, qEnvironmentVariable("QT_SCALE_FACTOR").toDouble());
-    }
-    EXPECT_EQ(window->grab().size(), QSize(qRound(649 * scale), qRound(466 * scale)));
-    EXPECT_EQ(qt(*form->Edit4)->geometry(), QRect(232, 296, 150, 35)) << "proportions changed";
+    const QImage shot = window->grab().toImage();
+    EXPECT_EQ(shot.size(), QSize(qRound(649 * scale), qRound(466 * scale)));
+    const QRect field = qt(*form->Edit4)->geometry();
+    EXPECT_EQ(field, QRect(232, 296, 150, 35)) << "proportions changed";
+    // The empty field as drawn: across its middle, its white inside is its
+    // width, less its frame, in the screen's pixels.
+    const int y = qRound((field.top() + field.height() / 2.0) * scale);
+    int white = 0;
+    for (int x = qRound(field.left() * scale); x < qRound((field.left() + field.width()) * scale); ++x)
+        white += shot.pixel(x, y) == qRgb(255, 255, 255);
+    EXPECT_GE(white, qRound((field.width() - 8) * scale));
+    EXPECT_LE(white, qRound(field.width() * scale));
 }
 
 TEST_F(Scenario, NoTextIsCutOff)

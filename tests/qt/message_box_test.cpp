@@ -50,9 +50,7 @@ protected:
     void SetUp() override
     {
         Scenario::SetUp();
-        ui.click(*form->Button2);
-        ui.type(field(1), "3145728");
-        ui.type(field(3), "3");
+        answerAllButTheKilobytes();
     }
 };
 

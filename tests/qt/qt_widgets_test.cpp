@@ -4,6 +4,8 @@
 #include <QInputMethodEvent>
 #include <QContextMenuEvent>
 #include <QMenu>
+#include <QMimeData>
+#include <QWindow>
 
 namespace {
 
@@ -22,7 +24,26 @@ TEST_F(Scenario, InputMethodTextIsFilteredAndNothingIsDropped)
     commit.setCommitString(qs(u8"4.2x"));
     QApplication::sendEvent(edit, &commit);
     EXPECT_EQ(edit->text(), "4,2");
-    EXPECT_FALSE(edit->acceptDrops());
+}
+
+// Text dragged from another program and dropped on a field would pass no
+// filter: the field takes none.
+TEST_F(Scenario, TextDroppedOnAFieldIsNotTaken)
+{
+    ui.click(*form->Button2);
+    QLineEdit* edit = qt<QLineEdit>(field(2));
+    QWidget* window = qt(*form);
+    // Through the window, as the window system delivers a drag.
+    const QPoint at = edit->mapTo(window, edit->rect().center());
+    QMimeData dragged;
+    dragged.setText("999");
+    QDragEnterEvent enter(at, Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window->windowHandle(), &enter);
+    QDragMoveEvent move(at, Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window->windowHandle(), &move);
+    QDropEvent drop(at, Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window->windowHandle(), &drop);
+    EXPECT_EQ(edit->text(), "");
 }
 
 TEST_F(Scenario, AnInputMethodCommitTheFilterRefusesChangesNothing)

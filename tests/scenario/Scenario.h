@@ -42,6 +42,15 @@ protected:
         QuizState.draw = [draws, next = std::size_t{0}]() mutable { return draws.at(next++ % draws.size()); };
     }
 
+    // Question 1 of 3 megabytes with the bytes and the megabytes answered
+    // right; the kilobytes are left for the test.
+    void answerAllButTheKilobytes()
+    {
+        ui.click(*form->Button2);
+        ui.type(field(1), "3145728");
+        ui.type(field(3), "3");
+    }
+
     TEdit& field(std::size_t row) const { return *form->answerField(row); }
     TLabel& unitLabel(std::size_t row) const { return *form->unitLabel(row); }
     std::string text(const TControl& control) const { return ui.text(control); }

@@ -12,16 +12,13 @@ constexpr std::size_t fieldLimit = 32767;
 
 const std::string notAnInteger = "' is not a valid integer value.";
 
-// Question 1 of 3 megabytes with the bytes and the megabytes answered right;
-// the kilobytes are left for the test.
+// The kilobytes left for the test.
 class BadInput : public Scenario {
 protected:
     void SetUp() override
     {
         Scenario::SetUp();
-        ui.click(*form->Button2);
-        ui.type(field(1), "3145728");
-        ui.type(field(3), "3");
+        answerAllButTheKilobytes();
     }
     // Replaces the whole text of an edit box by a paste.
     void replace(TEdit& edit, const std::string& pasted)

@@ -75,11 +75,36 @@ TEST_F(Scenario, EveryControlStandsWhereItWasDesigned)
         EXPECT_EQ(font.pixelSize, expected.pixelSize);
         EXPECT_EQ(font.italic, expected.italic);
         EXPECT_FALSE(font.bold);
-        EXPECT_EQ(font.color, ui.shownColor(expected.color));
+        if (!text(control).empty() && ui.visible(control)) {
+            EXPECT_EQ(font.color, ui.shownColor(expected.color));
+        }
         EXPECT_EQ(ui.visible(control), expected.visible);
         EXPECT_EQ(ui.enabled(control), expected.enabled);
     }
     EXPECT_FALSE(text(*form->Label7).empty());
+}
+
+// The texts that appear as the test goes on, in their designed colours.
+TEST_F(Scenario, TextsShownLaterHaveTheirColours)
+{
+    fixDraws({9});
+    QuizState.questionNumber = 3; // the last question: once checked, the grade shows
+    ui.click(*form->Button2);
+    const auto expectInk = [&](const TControl& control, TColor designed) {
+        SCOPED_TRACE(text(control));
+        ASSERT_FALSE(text(control).empty());
+        EXPECT_EQ(ui.font(control).color, ui.shownColor(designed));
+    };
+    expectInk(*form->Label6, clNavy);
+    expectInk(*form->Button1, clWindowText);
+    expectInk(field(3), clWindowText);
+    ui.type(field(0), "83886080");
+    ui.type(field(1), "10485760");
+    ui.type(field(2), "10240");
+    ui.click(*form->Button1);
+    expectInk(*form->Label10, clWindowText);
+    expectInk(*form->Label8, clRed);
+    expectInk(*form->Label5, clWindowText);
 }
 
 } // namespace

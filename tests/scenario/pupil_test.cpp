@@ -15,6 +15,9 @@ void expectOnlyOk(const Box& box)
     EXPECT_TRUE(box.buttons[0] == "OK" || box.buttons[0] == u8s(u8"ОК")) << box.buttons[0];
 }
 
+// The score after each question answered right.
+const char8_t* const scores[4] = {u8"4 баллов", u8"8 баллов", u8"12 баллов", u8"16 баллов"};
+
 const char* rightAnswers[4][4] = {
     {"83886080", "10485760", "10240", "10"},
     {"8388608", "1048576", "1024", "1"},
@@ -63,7 +66,7 @@ TEST_F(Scenario, APupilTakesTheWholeTest)
             ui.click(*form->Button1);
         }
 
-        EXPECT_EQ(text(*form->Label10), std::to_string(4 * question) + u8s(u8" баллов"));
+        EXPECT_EQ(text(*form->Label10), u8s(scores[given]));
         EXPECT_EQ(text(*form->Label5), u8s(u8"мегабайт = ") + rightAnswers[given][3]);
         EXPECT_FALSE(ui.visible(*form->Button1));
         EXPECT_EQ(ui.visible(*form->Button2), question < 4);

@@ -78,9 +78,7 @@ TEST_F(MessageBoxPlace, TheErrorReportFitsTheWorkAreaWithItsWholeText)
         {"a short report", "3,5,"},
         {"a 40,000-digit paste, shortened to a 301-character word", std::string(40000, '7')},
     };
-    ui.click(*form->Button2); // 3 megabytes; bits are given
-    ui.type(field(1), "3145728");
-    ui.type(field(3), "3");
+    answerAllButTheKilobytes();
     for (const auto& row : cases) {
         SCOPED_TRACE(row.what);
         TEdit& edit = field(2);

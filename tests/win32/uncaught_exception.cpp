@@ -6,8 +6,7 @@
 
 #include <stdexcept>
 
-const TProgramIdentity ProgramIdentity{"uncaught_exception", "org.talvex.UncaughtException", "ru", RUSSIAN_CHARSET,
-                                       "scripts/run.sh"};
+const TProgramIdentity ProgramIdentity{"uncaught_exception", "org.talvex.UncaughtException", "ru", RUSSIAN_CHARSET};
 
 int main()
 {

@@ -3,8 +3,6 @@
 #include "vcl/qt/QtText.h"
 #include "vcl/Placement.h"
 
-#include "MainIcon.h"
-
 #include <QAccessible>
 #include <QAccessibleObject>
 #include <QAccessibleWidget>
@@ -23,13 +21,10 @@
 #include <QScreen>
 #include <QWindow>
 #include <cstdio>
-#include <filesystem>
 #include <limits>
-#include <fstream>
 #include <cstdlib>
 #include <memory>
 #include <string>
-#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -43,55 +38,6 @@ std::unique_ptr<QApplication> application;
 // cannot open a display, one plain line says so instead of a toolkit abort.
 std::vector<std::pair<QtMsgType, std::string>> heldBack;
 
-// A file to run, as typed from here: relative where it is below, else
-// from the root.
-std::string asTyped(const std::filesystem::path& file)
-{
-    std::error_code failed;
-    const std::filesystem::path relative = file.lexically_relative(std::filesystem::current_path(failed));
-    if (failed || relative.empty() || *relative.begin() == "..")
-        return file.string();
-    return relative.has_parent_path() ? relative.string() : "./" + relative.string();
-}
-
-// The sources a build tree was made from, as its CMake cache names them;
-// nothing for a program outside one.
-std::filesystem::path sourcesOfBuildTree(const std::filesystem::path& folder)
-{
-    std::ifstream cache(folder / "CMakeCache.txt");
-    static constexpr std::string_view key = "CMAKE_HOME_DIRECTORY:INTERNAL=";
-    for (std::string line; std::getline(cache, line);) {
-        if (line.starts_with(key))
-            return line.substr(key.size());
-    }
-    return {};
-}
-
-// How to start this very program on a virtual display from here: by its
-// name where the search path finds it (an installed program); from a build
-// tree by its sources' own command; else by its path from here.
-std::string headlessCommand()
-{
-    const std::string installed = std::string("xvfb-run -a ") + ProgramIdentity.Name;
-    std::error_code failed;
-    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", failed);
-    if (failed)
-        return installed;
-    const std::string path = qEnvironmentVariable("PATH").toStdString();
-    for (std::size_t start = 0; start <= path.size();) {
-        const std::size_t end = std::min(path.find(':', start), path.size());
-        const std::filesystem::path candidate =
-            std::filesystem::path(path.substr(start, end - start)) / ProgramIdentity.Name;
-        if (std::filesystem::equivalent(candidate, self, failed))
-            return installed;
-        start = end + 1;
-    }
-    const std::filesystem::path sources = sourcesOfBuildTree(self.parent_path());
-    if (!sources.empty() && std::filesystem::exists(sources / ProgramIdentity.HeadlessScript, failed))
-        return asTyped(sources / ProgramIdentity.HeadlessScript) + " --headless";
-    return "xvfb-run -a " + asTyped(self);
-}
-
 void startupMessageHandler(QtMsgType type, const QMessageLogContext&, const QString& message)
 {
     if (type == QtFatalMsg) {
@@ -101,14 +47,17 @@ void startupMessageHandler(QtMsgType type, const QMessageLogContext&, const QStr
         };
         const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
         if (said("Could not find the Qt platform plugin"))
+        {
+            const std::string system = platform.isEmpty() ? "xcb" : platform.toStdString();
+            const std::string hint = WindowSystemHint(system);
             std::fprintf(stderr, "%s: the window system \"%s\" is not installed%s\n", ProgramIdentity.Name,
-                         platform.isEmpty() ? "xcb" : platform.constData(),
-                         platform.startsWith("wayland") ? " (Debian package qt6-wayland)" : "");
+                         system.c_str(), hint.empty() ? "" : (" (" + hint + ")").c_str());
+        }
         else if (said("connect to display") ||
                  (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")))
             std::fprintf(stderr, "%s: cannot open a display to show the window; start it from a desktop session, "
                                  "or without one under a virtual display: %s\n",
-                         ProgramIdentity.Name, headlessCommand().c_str());
+                         ProgramIdentity.Name, HeadlessCommand().c_str());
         else
             std::fprintf(stderr, "%s: the window system could not start: %s\n", ProgramIdentity.Name,
                          message.section('\n', 0, 0).toLocal8Bit().constData());
@@ -122,12 +71,14 @@ void startupMessageHandler(QtMsgType type, const QMessageLogContext&, const QStr
     heldBack.emplace_back(type, message.toStdString());
 }
 
+// The program's icon as it gives it: plain pixels, so that showing it loads
+// no image decoder.
 QIcon mainIcon()
 {
     QIcon icon;
-    for (const auto& picture : mainicon::pictures) {
-        const QImage image(reinterpret_cast<const uchar*>(picture.argb), picture.size, picture.size,
-                           qsizetype{picture.size} * 4, QImage::Format_ARGB32);
+    for (const TIconPicture& picture : ProgramIconPictures()) {
+        const QImage image(reinterpret_cast<const uchar*>(picture.Argb), picture.Size, picture.Size,
+                           qsizetype{picture.Size} * 4, QImage::Format_ARGB32);
         icon.addPixmap(QPixmap::fromImage(image));
     }
     return icon;
@@ -349,9 +300,11 @@ protected:
         // Centred on the screen where the window system lets a program place
         // its windows; elsewhere the compositor places it over the window it
         // belongs to.
-        QRect frame = frameGeometry();
-        frame.moveCenter(screen()->availableGeometry().center());
-        move(frame.topLeft());
+        const QRect work = screen()->availableGeometry();
+        const QRect frame = frameGeometry();
+        const TRect placed = CentredOnWorkArea(frame.width(), frame.height(),
+                                               {work.x(), work.y(), work.width(), work.height()});
+        move(placed.Left, placed.Top);
     }
 
     bool event(QEvent* event) override

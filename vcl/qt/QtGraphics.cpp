@@ -32,7 +32,9 @@ QPalette ClassicPalette()
     return palette;
 }
 
-QString FontFamilyFor(const AnsiString& name)
+namespace {
+
+QString fontFamilyFor(const AnsiString& name)
 {
     switch (ClassicFaceFor(name)) {
     case ClassicFace::Sans:
@@ -45,9 +47,11 @@ QString FontFamilyFor(const AnsiString& name)
     return QString::fromStdU16String(name.ToUtf16());
 }
 
+} // namespace
+
 QFont ToQFont(const TFont& font)
 {
-    QFont result(FontFamilyFor(font.Name));
+    QFont result(fontFamilyFor(font.Name));
     result.setPixelSize(font.Height);
     result.setBold(font.Style & fsBold);
     result.setItalic(font.Style & fsItalic);
@@ -55,9 +59,5 @@ QFont ToQFont(const TFont& font)
     result.setStrikeOut(font.Style & fsStrikeOut);
     return result;
 }
-
-QWidget* WidgetOf(const TControl& control) { return WidgetOf(control.Peer()); }
-
-QWidget* WidgetOf(ControlPeer& peer) { return dynamic_cast<QtPeer&>(peer).Widget(); }
 
 } // namespace vcl::qt

@@ -12,30 +12,15 @@
 #include <QPalette>
 #include <QWidget>
 
-namespace vcl::qt {
-
-// The widget a control is drawn with.
-QWidget* WidgetOf(const TControl& control);
-QWidget* WidgetOf(ControlPeer& peer);
-
-// The colour to paint with; system colours are those of the classic light
-// desktop, whatever the desktop's theme, so the designed colours stay
-// legible on it.
-QColor ToQColor(TColor color);
-// The classic light desktop's colours for every role: the window's look.
-QPalette ClassicPalette();
-// The face the window system draws a font name with. Windows faces map to
-// metric-compatible ones, so text takes the room the layout gives it.
-QString FontFamilyFor(const AnsiString& name);
-QFont ToQFont(const TFont& font);
+namespace vcl {
 
 // What every peer of this back end is: its widget, which goes with it.
-class QtPeer {
+class NativePeer {
 public:
-    explicit QtPeer(QWidget* widget) : widget_(widget) {}
-    virtual ~QtPeer() { delete widget_; }
-    QtPeer(const QtPeer&) = delete;
-    QtPeer& operator=(const QtPeer&) = delete;
+    explicit NativePeer(QWidget* widget) : widget_(widget) {}
+    virtual ~NativePeer() { delete widget_; }
+    NativePeer(const NativePeer&) = delete;
+    NativePeer& operator=(const NativePeer&) = delete;
 
     QWidget* Widget() const { return widget_; }
 
@@ -43,11 +28,31 @@ private:
     QWidget* widget_;
 };
 
+} // namespace vcl
+
+namespace vcl::qt {
+
+// The widget a control is drawn with.
+inline QWidget* WidgetOf(ControlPeer& peer) { return peer.Native().Widget(); }
+inline QWidget* WidgetOf(const TControl& control) { return WidgetOf(control.Peer()); }
+
+// The colour to paint with; system colours are those of the classic light
+// desktop, whatever the desktop's theme, so the designed colours stay
+// legible on it.
+QColor ToQColor(TColor color);
+// The classic light desktop's colours for every role: the window's look.
+QPalette ClassicPalette();
+// The font to draw with: Windows faces drawn with metric-compatible ones,
+// so text takes the room the layout gives it.
+QFont ToQFont(const TFont& font);
+
 // The peer of a control of one kind.
 template <typename Base>
-class WidgetPeer : public Base, public QtPeer {
+class WidgetPeer : public Base, public NativePeer {
 public:
-    explicit WidgetPeer(QWidget* widget) : QtPeer(widget) {}
+    explicit WidgetPeer(QWidget* widget) : NativePeer(widget) {}
+
+    NativePeer& Native() override { return *this; }
 
     void SetBounds(const TRect& r) override { Widget()->setGeometry(r.Left, r.Top, r.Width, r.Height); }
     void SetVisible(bool visible) override { Widget()->setVisible(visible); }

@@ -65,27 +65,13 @@ Face FaceFor(const AnsiString& name)
     return {"Talvex Sans", 1854.0 / 2048, 434.0 / 2048, 569.0 / 2048};
 }
 
-// What every peer of this back end is: the element the page knows by its
-// number, which goes with it.
-class WebPeer {
-public:
-    explicit WebPeer(int id) : id_(id) {}
-    virtual ~WebPeer() { talvex_dom_remove(id_); }
-    WebPeer(const WebPeer&) = delete;
-    WebPeer& operator=(const WebPeer&) = delete;
-
-    int Id() const { return id_; }
-
-private:
-    int id_;
-};
-
 // The peer of a control of one kind.
 template <typename Base>
-class ElementPeer : public Base, public WebPeer {
+class ElementPeer : public Base, public NativePeer {
 public:
-    explicit ElementPeer(int id) : WebPeer(id) {}
+    explicit ElementPeer(int id) : NativePeer(id) {}
 
+    NativePeer& Native() override { return *this; }
     void SetBounds(const TRect& r) override { talvex_dom_bounds(Id(), r.Left, r.Top, r.Width, r.Height); }
     void SetVisible(bool visible) override { talvex_dom_visible(Id(), visible); }
     void SetEnabled(bool enabled) override { talvex_dom_enabled(Id(), enabled); }
@@ -111,8 +97,6 @@ protected:
     }
 };
 
-int idOf(ControlPeer& peer) { return dynamic_cast<WebPeer&>(peer).Id(); }
-
 class WebFormPeer : public ElementPeer<FormPeer> {
 public:
     WebFormPeer() : ElementPeer(talvex_dom_form()) {}
@@ -128,10 +112,11 @@ public:
     {
         std::vector<int> ids;
         for (ControlPeer* peer : chain)
-            ids.push_back(idOf(*peer));
+            ids.push_back(peer->Native().Id());
         talvex_dom_tab_order(Id(), ids.data(), static_cast<int>(ids.size()));
     }
     void Show() override { talvex_dom_show(Id()); }
+    bool IsForm() const override { return true; }
 };
 
 class WebLabelPeer : public ElementPeer<LabelPeer> {
@@ -144,7 +129,7 @@ public:
         wrap_ = wrap;
         talvex_dom_text_metrics(Id(), wrap_, face_.ascent, face_.descent, face_.space);
     }
-    void SetFocusControl(ControlPeer& control) override { talvex_dom_name_by(Id(), idOf(control)); }
+    void SetFocusControl(ControlPeer& control) override { talvex_dom_name_by(Id(), control.Native().Id()); }
 
 private:
     void FontChanged(const Face& face) override
@@ -177,17 +162,18 @@ public:
 // to put them in.
 int formId(ControlPeer& parent)
 {
-    auto* form = dynamic_cast<WebFormPeer*>(&parent);
-    if (!form)
+    const NativePeer& form = parent.Native();
+    if (!form.IsForm())
         throw std::logic_error("a control's parent must be a form");
-    return form->Id();
+    return form.Id();
 }
 
 } // namespace
 
-int ElementOf(const TControl& control) { return idOf(control.Peer()); }
-
 } // namespace vcl::web
+
+vcl::NativePeer::NativePeer(int id) : id_(id) {}
+vcl::NativePeer::~NativePeer() { talvex_dom_remove(id_); }
 
 // Called by the page for the character a key press, a touch keyboard or an
 // input method types into a field; the answer is carried out here. True

@@ -8,10 +8,28 @@
 #include "vcl/Controls.h"
 #include "vcl/Peers.h"
 
+namespace vcl {
+
+// What every peer of this back end is: the element the page knows by its
+// number (for a form, its client area), which goes with it.
+class NativePeer {
+public:
+    explicit NativePeer(int id);
+    virtual ~NativePeer();
+    NativePeer(const NativePeer&) = delete;
+    NativePeer& operator=(const NativePeer&) = delete;
+
+    int Id() const { return id_; }
+    virtual bool IsForm() const { return false; }
+
+private:
+    int id_;
+};
+
+} // namespace vcl
+
 namespace vcl::web {
 
-// The number the page's script knows the control's element by: for a form,
-// its client area.
-int ElementOf(const TControl& control);
+inline int ElementOf(const TControl& control) { return control.Peer().Native().Id(); }
 
 } // namespace vcl::web

@@ -7,6 +7,12 @@
 #include <oleacc.h>
 
 #include <algorithm>
+#include <stdexcept>
+
+LRESULT vcl::NativePeer::CallNative(UINT message, WPARAM wParam, LPARAM lParam) const
+{
+    return CallWindowProcW(nativeProc_, hwnd_, message, wParam, lParam);
+}
 
 namespace vcl::win32 {
 
@@ -43,13 +49,6 @@ void Unsubclass(NativePeer& peer)
     SetWindowLongPtrW(peer.hwnd_, GWLP_USERDATA, 0);
     peer.hwnd_ = nullptr;
 }
-
-LRESULT NativePeer::CallNative(UINT message, WPARAM wParam, LPARAM lParam) const
-{
-    return CallWindowProcW(nativeProc_, hwnd_, message, wParam, lParam);
-}
-
-NativePeer& PeerOf(const TControl& control) { return dynamic_cast<NativePeer&>(control.Peer()); }
 
 namespace {
 
@@ -159,6 +158,7 @@ public:
     {
         id_ = form.Adopt(*this);
     }
+    NativePeer& Native() override { return *this; }
     ~ChildPeer() override
     {
         form_.Forget(*this);
@@ -296,7 +296,7 @@ public:
     }
     void SetFocusControl(ControlPeer& control) override
     {
-        named_ = &dynamic_cast<NativePeer&>(control);
+        named_ = &control.Native();
         nameField(*named_, text_);
     }
 
@@ -485,7 +485,14 @@ private:
     TButton& owner_;
 };
 
-Win32FormPeer& formPeer(ControlPeer& form) { return dynamic_cast<Win32FormPeer&>(form); }
+// Controls stand on a form only.
+Win32FormPeer& formPeer(ControlPeer& parent)
+{
+    Win32FormPeer* form = parent.Native().AsForm();
+    if (!form)
+        throw std::logic_error("a control's parent must be a form");
+    return *form;
+}
 
 } // namespace
 

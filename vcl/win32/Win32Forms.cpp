@@ -175,10 +175,10 @@ LRESULT CALLBACK centreBox(int code, WPARAM wParam, LPARAM lParam)
             const RECT& work = monitor.rcWork;
             RECT frame{};
             GetWindowRect(box, &frame);
-            const int width = frame.right - frame.left, height = frame.bottom - frame.top;
-            SetWindowPos(box, nullptr, std::max(work.left, work.left + (work.right - work.left - width) / 2),
-                         std::max(work.top, work.top + (work.bottom - work.top - height) / 2), 0, 0,
-                         SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+            const TRect placed =
+                CentredOnWorkArea(frame.right - frame.left, frame.bottom - frame.top,
+                                  {work.left, work.top, work.right - work.left, work.bottom - work.top});
+            SetWindowPos(box, nullptr, placed.Left, placed.Top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
             UnhookWindowsHookEx(centringHook);
             HHOOK hook = centringHook;
             centringHook = nullptr;
@@ -397,7 +397,7 @@ void Win32FormPeer::SetTabOrder(const std::vector<ControlPeer*>& chain)
 {
     tabOrder_.clear();
     for (ControlPeer* stop : chain)
-        tabOrder_.push_back(&dynamic_cast<NativePeer&>(*stop));
+        tabOrder_.push_back(&stop->Native());
     if (!shown_)
         return;
     // The dialog manager tabs through the controls in their z-order: the

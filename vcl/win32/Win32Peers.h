@@ -50,19 +50,41 @@ RECT FrameFor(const RECT& client, DWORD style, DWORD exStyle, UINT dpi);
 
 class Win32FormPeer;
 
-// What every peer of this back end is.
+// Subclasses a control so that its peer sees its messages first, and
+// gives the control back its own procedure, forgetting its window.
+void Subclass(HWND window, NativePeer& peer);
+void Unsubclass(NativePeer& peer);
+LRESULT CALLBACK ControlProc(HWND, UINT, WPARAM, LPARAM);
+
+} // namespace vcl::win32
+
+namespace vcl {
+
+// What every peer of this back end is: a native window, made when its form
+// is first shown.
 class NativePeer {
 public:
     virtual ~NativePeer() = default;
     HWND Handle() const { return hwnd_; }
+    // The form's peer, if this is one.
+    virtual win32::Win32FormPeer* AsForm() { return nullptr; }
     // The ink the control's text is drawn with.
-    COLORREF TextColor() const { return ColorRefOf(font_.Color); }
+    COLORREF TextColor() const { return win32::ColorRefOf(font_.Color); }
     virtual UINT Dpi() const = 0;
     // Places the control and recreates its font for the form's dpi.
     virtual void Rescale() = 0;
     // Makes the native control of a peer noted so far (a form's control
     // before the form is first shown).
     virtual void Create() {}
+
+    // What the form asks of its controls.
+    // A notification the control sent its form (WM_COMMAND).
+    virtual void Notified(WORD) {}
+    // Sets up the device context the control draws its text with; the
+    // brush it fills its background with.
+    virtual HBRUSH Colors(HDC, HBRUSH formBrush) { return formBrush; }
+    // Draws a control the program paints itself.
+    virtual void Draw(const DRAWITEMSTRUCT&, HBRUSH) {}
 
 protected:
     HWND hwnd_ = nullptr;
@@ -71,20 +93,17 @@ protected:
     // messages go on to.
     WNDPROC nativeProc_ = nullptr;
     LRESULT CallNative(UINT message, WPARAM wParam, LPARAM lParam) const;
-    friend LRESULT CALLBACK ControlProc(HWND, UINT, WPARAM, LPARAM);
-    friend void Subclass(HWND, NativePeer&);
-    friend void Unsubclass(NativePeer&);
-    friend class Win32FormPeer;
     // A control's own messages; false leaves them to the native control.
     virtual bool HandleMessage(UINT, WPARAM, LPARAM, LRESULT&) { return false; }
-    // A notification the control sent its form (WM_COMMAND).
-    virtual void Notified(WORD) {}
-    // Sets up the device context the control draws its text with; the
-    // brush it fills its background with.
-    virtual HBRUSH Colors(HDC, HBRUSH formBrush) { return formBrush; }
-    // Draws a control the program paints itself.
-    virtual void Draw(const DRAWITEMSTRUCT&, HBRUSH) {}
+
+    friend LRESULT CALLBACK win32::ControlProc(HWND, UINT, WPARAM, LPARAM);
+    friend void win32::Subclass(HWND, NativePeer&);
+    friend void win32::Unsubclass(NativePeer&);
 };
+
+} // namespace vcl
+
+namespace vcl::win32 {
 
 // A window procedure's own handling of a message: true if it answered.
 // What it throws stops here, as if it had not answered: handlers report
@@ -99,10 +118,6 @@ bool Handled(Handler handler) noexcept
     }
 }
 
-// Subclasses a control so that its peer sees its messages first, and
-// gives the control back its own procedure, forgetting its window.
-void Subclass(HWND window, NativePeer& peer);
-void Unsubclass(NativePeer& peer);
 // The service that names the fields for screen readers: started on the
 // first request for an accessible object, let go with the window system.
 void StartAccessibleNames();
@@ -126,6 +141,8 @@ public:
     void SetTabOrder(const std::vector<ControlPeer*>& chain) override;
     void Show() override;
 
+    NativePeer& Native() override { return *this; }
+    Win32FormPeer* AsForm() override { return this; }
     UINT Dpi() const override { return dpi_; }
     void Rescale() override;
 
@@ -151,7 +168,7 @@ private:
     HWND lastFocus_ = nullptr;
 };
 
-NativePeer& PeerOf(const TControl& control);
+inline NativePeer& PeerOf(const TControl& control) { return control.Peer().Native(); }
 inline HWND HandleOf(const TControl& control) { return PeerOf(control).Handle(); }
 
 // One message of the thread's queue as the program's loop handles it: the

@@ -12,7 +12,9 @@
 #include <gdiplus.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <map>
 #include <stdexcept>
 #include <thread>
 
@@ -155,6 +157,52 @@ WORD virtualKey(Key key)
 }
 
 UINT dpiOf(const TControl& control) { return vcl::win32::PeerOf(control).Dpi(); }
+
+// The ink of a control's text as the screen shows it: inside the control's
+// border, the commonest colour of its pixels but its ground, the commonest
+// of all. Black, as good as any, where the control shows no text.
+TColor inkOf(HWND window)
+{
+    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    pump();
+    RECT r;
+    GetWindowRect(window, &r);
+    const bool label = _wcsicmp(className(window).c_str(), L"Static") == 0; // painted by the program, no border
+    const int border = label ? 0 : 5;
+    const int width = r.right - r.left - 2 * border, height = r.bottom - r.top - 2 * border;
+    if (width <= 0 || height <= 0)
+        return 0;
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    HBITMAP pixels = CreateCompatibleBitmap(screen, width, height);
+    HGDIOBJ old = SelectObject(memory, pixels);
+    BitBlt(memory, 0, 0, width, height, screen, r.left + border, r.top + border, SRCCOPY);
+    SelectObject(memory, old);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    std::vector<std::uint32_t> bits(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    GetDIBits(memory, pixels, 0, static_cast<UINT>(height), bits.data(), &info, DIB_RGB_COLORS);
+    DeleteObject(pixels);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+
+    std::map<std::uint32_t, int> counts;
+    for (const std::uint32_t pixel : bits)
+        ++counts[pixel & 0xFFFFFF];
+    std::vector<std::pair<int, std::uint32_t>> byCount;
+    for (const auto& [colour, count] : counts)
+        byCount.emplace_back(count, colour);
+    std::sort(byCount.rbegin(), byCount.rend());
+    if (byCount.size() < 2)
+        return 0;
+    const std::uint32_t rgb = byCount[1].second; // 0xRRGGBB
+    return ((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF);
+}
 
 Box readBox(HWND window)
 {
@@ -421,7 +469,7 @@ public:
         GetObjectW(handle, sizeof logical, &logical);
         const int height = logical.lfHeight < 0 ? -logical.lfHeight : logical.lfHeight;
         return {chosenFace(handle), vcl::win32::Unscaled(height, dpiOf(control)), logical.lfItalic != 0,
-                logical.lfWeight >= FW_BOLD, vcl::win32::PeerOf(control).TextColor()};
+                logical.lfWeight >= FW_BOLD, inkOf(window)};
     }
 
     // The face Windows' font mapper gives a designed one with Cyrillic: the
