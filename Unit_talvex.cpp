@@ -4,6 +4,7 @@
 #include "lms/Scorm12.h"
 #include "vcl/Dialogs.h"
 #include "vcl/Host.h"
+#include "rtl/SysUtils.h"
 
 #include <array>
 
@@ -133,8 +134,20 @@ void TForm_talvex::Button1Click(TObject*)
     quiz::checkAnswers(QuizState, *this);
     Platform.checked(QuizState);
 }
-void TForm_talvex::Button2Click(TObject*) { quiz::setUpQuestion(QuizState, *this); }
-void TForm_talvex::Edit1KeyPress(TObject*, char& Key) { Key = quiz::filterKey(Key); }
+void TForm_talvex::Button2Click(TObject*)
+{
+    quiz::setUpQuestion(QuizState, *this);
+    announceQuestion();
+}
+void TForm_talvex::Edit1KeyPress(TObject*, char& Key)
+{
+    const char typed = Key;
+    Key = quiz::filterKey(Key);
+    // A screen reader echoes the key pressed; the pupil hears what the
+    // field took instead.
+    if (Key == ',' && typed != ',')
+        Announce(u8"запятая");
+}
 
 TEdit* TForm_talvex::answerField(std::size_t row) const { return std::array{Edit1, Edit2, Edit3, Edit4}.at(row); }
 TLabel* TForm_talvex::unitLabel(std::size_t row) const { return std::array{Label2, Label3, Label4, Label5}.at(row); }
@@ -145,7 +158,40 @@ AnsiString TForm_talvex::answerFieldText(std::size_t row) const { return answerF
 void TForm_talvex::setUnitLabelText(std::size_t row, const AnsiString& text) { unitLabel(row)->SetCaption(text); }
 void TForm_talvex::setQuestionLabelText(const AnsiString& text) { Label6->SetCaption(text); }
 void TForm_talvex::setGradeLabelText(const AnsiString& text) { Label8->SetCaption(text); }
-void TForm_talvex::setScoreLabelText(const AnsiString& text) { Label10->SetCaption(text); }
+
+void TForm_talvex::setScoreLabelText(const AnsiString& text)
+{
+    Label10->SetCaption(text);
+    // The score, the grade once there is one, and each answer's verdict.
+    AnsiString said = text + u8".";
+    if (!Label8->Caption().IsEmpty())
+        said += u8" Оценка " + Label8->Caption() + u8".";
+    Announce(said + u8" " + verdicts_ + u8".");
+    verdicts_ = AnsiString();
+}
+
+void TForm_talvex::markAnswer(std::size_t row, bool right)
+{
+    if (!verdicts_.IsEmpty())
+        verdicts_ += u8", ";
+    verdicts_ += AnsiString(quiz::unitRows.at(row).caption) + (right ? u8" верно" : u8" неверно");
+}
+
+void TForm_talvex::announceQuestion()
+{
+    // "1)" on the screen; a number and its bracket to a reader.
+    AnsiString said = u8"Вопрос " + IntToStr(QuizState.questionNumber) + u8" из " +
+                      IntToStr(quiz::questionsPerTest) + u8".";
+    for (std::size_t row = 0; row < quiz::unitRows.size(); ++row) {
+        if (!answerFieldText(row).IsEmpty())
+            said += u8" Дано " + answerFieldText(row) + u8" " + quiz::unitRows[row].caption + u8".";
+    }
+    // Once, as the first question opens: what the pupil needs to know before
+    // typing.
+    if (QuizState.questionNumber == 1)
+        said += u8" " + Label9->Caption();
+    Announce(said);
+}
 void TForm_talvex::showNewButton(bool shown) { Button2->SetVisible(shown); }
 void TForm_talvex::showCheckButton(bool shown) { Button1->SetVisible(shown); }
 void TForm_talvex::showMessage(const AnsiString& text) { ShowMessage(text); }

@@ -45,8 +45,14 @@ public:
     void showNewButton(bool shown) override;
     void showCheckButton(bool shown) override;
     void showMessage(const AnsiString& text) override;
+    void markAnswer(std::size_t row, bool right) override;
 
 private:
+    // What a pupil who cannot see the window is told: the question as it
+    // opens, and the check's verdicts with the score.
+    void announceQuestion();
+    AnsiString verdicts_;
+
     TLabel* label(TRect bounds, const char8_t* caption, const TFont& font, bool wordWrap = false);
     TEdit* edit(TRect bounds, const TFont& font, int tabOrder);
     TButton* button(TRect bounds, const char8_t* caption, const TFont& font, int tabOrder,

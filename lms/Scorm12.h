@@ -20,7 +20,7 @@ namespace lms {
 // Calls a function of the run time's API object with text arguments: its
 // answer, or nothing when the call itself failed.
 using RunTime = std::function<std::optional<AnsiString>(const char* function, const std::vector<AnsiString>& arguments)>;
-using Clock = std::function<std::chrono::steady_clock::time_point()>;
+using Clock = std::chrono::steady_clock::time_point (*)();
 
 // The tally as a percentage of the points a test has, as the platform
 // keeps a score: 7 points are "43.75".

@@ -71,6 +71,7 @@ void checkAnswers(State& state, Window& window)
         if (answers[row] == right)
             ++state.tally;
         state.checked.push_back({window.answerFieldText(row), right, answers[row] == right});
+        window.markAnswer(row, answers[row] == right);
     }
 
     window.showCheckButton(false);

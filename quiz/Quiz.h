@@ -75,6 +75,9 @@ public:
     virtual void setQuestionLabelText(const AnsiString& text) = 0;
     virtual void setGradeLabelText(const AnsiString& text) = 0;
     virtual void setScoreLabelText(const AnsiString& text) = 0;
+    // The check's verdict on one answer field, before the score is shown:
+    // what a pupil who cannot see the revealed amounts is told.
+    virtual void markAnswer(std::size_t row, bool right) = 0;
     virtual void showNewButton(bool shown) = 0;
     virtual void showCheckButton(bool shown) = 0;
     // Modal; returns when the pupil dismisses it.

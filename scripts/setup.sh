@@ -11,6 +11,10 @@
 build_packages=(cmake make g++ qt6-base-dev fonts-liberation2 qt6-translations-l10n librsvg2-bin)
 # What the tests need on top of that.
 test_packages=(libgtest-dev python3 desktop-file-utils appstream lintian devscripts dpkg-dev file xvfb xauth x11-utils clang libclang-rt-14-dev dbus-daemon dbus-bin at-spi2-core weston qt6-wayland openbox)
+# What the screen-reader stage needs: Orca heard through a speech server
+# that writes instead of sounding, keys typed through XTEST, a window
+# manager so that windows become active.
+reader_packages=(orca speech-dispatcher python3-speechd python3-pyatspi xdotool at-spi2-core openbox xvfb x11-utils dbus-daemon locales)
 # What running the program on a virtual display needs.
 headless_packages=(xvfb xauth)
 

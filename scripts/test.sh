@@ -6,7 +6,9 @@
 #   3. the libFuzzer targets, each for a bounded time;
 #   4. both Windows programs and packages, their tests under Wine;
 #   5. the browser page, its tests in headless Chromium and Firefox;
-#   6. the release set (scripts/release.sh), twice, to the same bytes, in a
+#   6. a whole test with a real screen reader listening, on the Qt program
+#      and the page in both browsers, judged by what it said;
+#   7. the release set (scripts/release.sh), twice, to the same bytes, in a
 #      git checkout; then its packages again from its source tarball alone.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -15,6 +17,7 @@ need_packages "to build" "${build_packages[@]}"
 need_packages "to test" "${test_packages[@]}"
 need_packages "to build and test for Windows" "${windows_packages[@]}"
 need_packages "to build and test the browser page" "${web_packages[@]}" "${web_test_packages[@]}"
+need_packages "to hear the program through a screen reader" "${reader_packages[@]}"
 install_needed
 
 export QT_QPA_PLATFORM=offscreen
@@ -44,6 +47,9 @@ scripts/windows.sh --test
 
 echo "== web"
 scripts/web.sh --test
+
+echo "== screen reader"
+tests/reader/run.sh build/reader qt build/release/talvex chromium build/web/talvex.html firefox build/web/talvex.html
 
 # Each package is built twice from scratch by its own test; this checks the
 # set as assembled: the tarball, the copies and the sums.

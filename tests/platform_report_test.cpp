@@ -79,19 +79,21 @@ struct FakeRunTime {
     }
 };
 
-// A test of the four questions, 1, 5, 3 and 10 megabytes, with a clock the
-// test moves on.
+// The session's clock, which the tests move on.
+std::chrono::steady_clock::time_point now;
+
+// A test of the four questions, 1, 5, 3 and 10 megabytes.
 struct PlatformTest : ::testing::Test {
     FakeRunTime platform;
-    std::chrono::steady_clock::time_point now{100s};
     quiz::State state = stateDrawing({0, 4, 2, 9});
     FakeWindow window;
     std::optional<lms::Session> session;
 
     void start()
     {
+        now = std::chrono::steady_clock::time_point(100s);
         session.emplace([this](const char* f, const std::vector<AnsiString>& a) { return platform(f, a); },
-                        [this] { return now; });
+                        [] { return now; });
     }
     void answer(const std::array<const char8_t*, 4>& typed)
     {
@@ -253,6 +255,10 @@ TEST_F(PlatformTest, ARefusalOrAnErrorReportOnTheFourthQuestionTellsTheRunTimeNo
     session->checked(state);
     EXPECT_EQ(platform.model["cmi.core.score.raw"], "100");
     EXPECT_EQ(platform.count("LMSCommit"), 1);
+    // The fourth question's answers as the check that passed found them,
+    // sixteen in all.
+    EXPECT_EQ(platform.model["cmi.interactions.14.student_response"], "10240");
+    EXPECT_EQ(platform.model.count("cmi.interactions.16.id"), 0u);
 }
 
 TEST_F(PlatformTest, ReviewAndBrowseModesLeaveNoResult)

@@ -97,11 +97,32 @@ void TForm::ControlChanged(TControl& control, TChange change)
     }
 }
 
+void TForm::Announce(const AnsiString& text)
+{
+    announced_.push_back(text);
+    if (dispatching_ == 0)
+        SettleFocus();
+}
+
 void TForm::SettleFocus()
 {
-    if (!focusLost_)
-        return;
+    TControl* next = focusLost_ ? NextFocus() : nullptr;
     focusLost_ = false;
+    AnsiString said;
+    for (const AnsiString& text : std::exchange(announced_, {}))
+        said += said.IsEmpty() ? text : u8" " + text;
+    // Told before the focus moves, so that a screen reader says it with the
+    // control it comes to rather than after it, or not at all.
+    if (!said.IsEmpty()) {
+        TControl* spoken = next ? next : ActiveControl();
+        (spoken ? spoken->Peer() : *peer_).Announce(said);
+    }
+    if (next)
+        next->SetFocus();
+}
+
+TControl* TForm::NextFocus() const
+{
     const std::vector<TControl*> stops = tabStops(controls_);
     const auto first = [&](auto&& wanted) -> TControl* {
         const auto found = std::find_if(stops.begin(), stops.end(),
@@ -109,11 +130,10 @@ void TForm::SettleFocus()
         return found == stops.end() ? nullptr : *found;
     };
     for (const TFocusClaim claim : {TFocusClaim::Typing, TFocusClaim::Button, TFocusClaim::Any}) {
-        if (TControl* next = first([claim](TControl* control) { return control->FocusClaim() == claim; })) {
-            next->SetFocus();
-            return;
-        }
+        if (TControl* next = first([claim](TControl* control) { return control->FocusClaim() == claim; }))
+            return next;
     }
+    return nullptr;
 }
 
 void TApplication::Initialize()

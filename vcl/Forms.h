@@ -33,6 +33,12 @@ public:
     // The control with the form's focus, if any.
     TControl* ActiveControl() const;
 
+    // What an event changed that a screen reader would not say by itself (a
+    // label's new text, say). Once the event is handled and the focus has
+    // settled, all that was announced during it is said, in that order,
+    // with the control that then has the focus; outside an event, at once.
+    void Announce(const AnsiString& text);
+
     // In the order they were created.
     const std::vector<TControl*>& Controls() const { return controls_; }
 
@@ -48,6 +54,9 @@ private:
     // empty field in Tab order), else to the first button, else to the
     // first control that takes it.
     void SettleFocus();
+    TControl* NextFocus() const;
+
+    std::vector<AnsiString> announced_;
 
     std::unique_ptr<vcl::FormPeer> peer_;
     std::vector<TControl*> controls_;

@@ -8,7 +8,6 @@
 
 #include "rtl/AnsiString.h"
 
-#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -28,4 +27,4 @@ std::shared_ptr<THostObject> FindHostObject(const char* name);
 // Runs handler once, as the pupil leaves the program for good: the page is
 // hidden or closed. Never on the desktop, where the window has no host to
 // tell.
-void OnProgramLeft(std::function<void()> handler);
+void OnProgramLeft(void (*handler)());

@@ -4,4 +4,4 @@
 
 std::shared_ptr<THostObject> FindHostObject(const char*) { return nullptr; }
 
-void OnProgramLeft(std::function<void()>) {}
+void OnProgramLeft(void (*)()) {}

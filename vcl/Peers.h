@@ -42,6 +42,9 @@ public:
     // active, the focus the form will give it when it is.
     virtual bool Focused() const = 0;
     virtual void SetFocus() = 0;
+    // Said by a screen reader once, after the control's name and role: when
+    // the control next takes the focus, or at once if it has it.
+    virtual void Announce(const AnsiString& text) = 0;
 };
 
 class LabelPeer : public ControlPeer {

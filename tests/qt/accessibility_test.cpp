@@ -68,34 +68,54 @@ TEST_F(Scenario, TheApplicationIsAnnouncedByItsTitle)
     EXPECT_EQ(application.name, qs(u8"Тальвекс"));
 }
 
-// What a screen reader is told while the test runs.
-std::vector<std::pair<QObject*, QAccessible::Event>> heard;
-void hear(QAccessibleEvent* event) { heard.emplace_back(event->object(), event->type()); }
-
-TEST_F(Scenario, ScoreAndGradeChangesAreAnnounced)
+QString description(TControl* control)
 {
-    // Only a window system with an accessibility bridge delivers events:
-    // see the CTest entry that runs this on X with the bridge always on.
-    if (!qEnvironmentVariableIsSet("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"))
-        GTEST_SKIP() << "the accessibility bridge is not on";
-    ASSERT_TRUE(QTest::qWaitFor([] { return QAccessible::isActive(); }, 3000)) << "the bridge did not start";
-    QAccessible::installUpdateHandler(hear);
-    fixDraws({0});
+    return QAccessible::queryAccessibleInterface(qt(*control))->text(QAccessible::Description);
+}
+
+// A reader says a control's description with it as the focus arrives:
+// what a question or a check changed goes there, once, and is gone when
+// the focus leaves (the labels' own changes a reader does not say).
+TEST_F(Scenario, WhatAnEventChangedGoesWithTheFocusOnce)
+{
+    fixDraws({1});
+    ui.click(*form->Button2);
+    ASSERT_EQ(ui.focused(*form), form->Edit2);
+    EXPECT_EQ(description(form->Edit2), qs(u8"Вопрос 1 из 4. Дано 16777216 бит. ") + qt<QLabel>(*form->Label9)->text());
+    ui.type(*form->Edit2, "2097152");
+    ui.press(*form->Edit2, driver::Key::Tab);
+    EXPECT_EQ(description(form->Edit2), QString()) << "said again when the pupil comes back";
+
+    ui.type(*form->Edit3, "2048");
+    ui.type(*form->Edit4, "3");
+    ui.click(*form->Button1);
+    ASSERT_EQ(ui.focused(*form), form->Button2);
+    EXPECT_EQ(description(form->Button2), qs(u8"3 баллов. бит верно, байт верно, килобайт верно, мегабайт неверно."));
+
     QuizState.questionNumber = 3;
     ui.click(*form->Button2);
-    for (TEdit* edit : {form->Edit1, form->Edit2, form->Edit3})
-        ui.type(*edit, "1");
-    heard.clear();
+    ui.type(*form->Edit1, "1");
+    ui.type(*form->Edit2, "1");
+    ui.type(*form->Edit3, "1");
     ui.click(*form->Button1);
-    const auto announced = [](TControl* control) {
-        return std::count(heard.begin(), heard.end(), std::pair{static_cast<QObject*>(qt(*control)), QAccessible::NameChanged});
-    };
-    const std::size_t score = announced(form->Label10), grade = announced(form->Label8),
-                      unit = announced(form->Label2);
-    QAccessible::installUpdateHandler(nullptr);
-    EXPECT_EQ(score, 1u) << "the score";
-    EXPECT_EQ(grade, 1u) << "the grade";
-    EXPECT_EQ(unit, 1u) << "a revealed amount";
+    ASSERT_EQ(ui.focused(*form), form->Edit1);
+    EXPECT_EQ(description(form->Edit1), qs(u8"4 баллов. Оценка 2. бит неверно, байт неверно, килобайт неверно, мегабайт верно."));
+}
+
+// Qt 6.4's own answer splits a field's text into empty runs, and a reader
+// drops the last character of what it reads by them.
+TEST_F(Scenario, AFieldsTextIsOneRunOfAttributes)
+{
+    ui.click(*form->Button2);
+    QAccessibleTextInterface* text = QAccessible::queryAccessibleInterface(qt(*form->Edit1))->textInterface();
+    ASSERT_NE(text, nullptr);
+    const QString given = text->text(0, text->characterCount());
+    ASSERT_FALSE(given.isEmpty());
+    for (const int offset : {0, int(given.size()) - 1, int(given.size())}) {
+        int start = -1, end = -1;
+        text->attributes(offset, &start, &end);
+        EXPECT_EQ(std::pair(start, end), std::pair(0, int(given.size()))) << "at " << offset;
+    }
 }
 
 // Qt itself raises the Alert event when a message box shows; the offscreen

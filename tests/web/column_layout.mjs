@@ -10,7 +10,7 @@
 export function columnLayout() {
   const problems = [];
   const view = { width: document.documentElement.clientWidth, height: innerHeight };
-  const shown = [...document.querySelectorAll('.client > *')].filter((element) => element.getClientRects().length);
+  const shown = [...document.querySelectorAll('.client > *')].filter((element) => !element.hidden && element.getClientRects().length);
   const token = (element) => element.tagName === 'INPUT' ? 'field' : element.tagName === 'BUTTON' ? element.textContent
     : element.textContent.replace(/\d[\d,]*/g, 'N').split(' = ')[0].slice(0, 12);
   const boxes = shown.map((element) => ({ element, name: token(element), r: element.getBoundingClientRect() }));

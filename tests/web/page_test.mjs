@@ -423,7 +423,7 @@ describe('message boxes', () => {
     return page.waitForSelector('dialog[open]');
   }
 
-  test('are modal alert dialogs: OK focused, Enter, Space and Escape close them, clicks behind do nothing', async () => {
+  test('are modal dialogs: OK focused, Enter, Space and Escape close them, clicks behind do nothing', async () => {
     const { page } = await open();
     for (const key of ['Enter', ' ', 'Escape', 'click behind']) {
       const box = await refusal(page);
@@ -440,9 +440,10 @@ describe('message boxes', () => {
       } else {
         await page.keyboard.press(key);
       }
-      assert.equal(await page.$('dialog'), null, `${key} left the box open`);
+      assert.equal(await page.$('dialog:not(.going)'), null, `${key} left the box open`);
       // The focus is back where it was, at once.
       assert.equal(await page.evaluate(() => document.activeElement.textContent), 'Проверить');
+      await page.waitForFunction(() => !document.querySelector('dialog'));
       // Check stays: the next round starts over with New hidden.
       await page.reload();
       await page.waitForSelector('.stage:not([hidden]) .client button');
@@ -487,7 +488,7 @@ describe('message boxes', () => {
 });
 
 describe('screen readers', () => {
-  test('hear the fields by their units, the buttons by caption, the boxes as alerts and the results as they come', async () => {
+  test('hear the fields by their units, the buttons by caption, the boxes as alerts and the results once, as they come', async () => {
     const { page } = await open();
     const cdp = await page.createCDPSession();
     await (await button(page, 'Новый')).click();
@@ -501,21 +502,23 @@ describe('screen readers', () => {
     await (await button(page, 'Проверить')).click();
     await page.waitForSelector('dialog[open]');
     nodes = await tree();
-    const alert = nodes.find((node) => node.role?.value === 'alertdialog');
+    const alert = nodes.find((node) => node.role?.value === 'dialog');
     assert.equal(alert?.name?.value, 'Тальвекс');
-    assert.equal(alert?.description?.value, 'Заполни все поля');
+    assert.ok(named(nodes, 'button').includes('Заполни все поля OK'), named(nodes, 'button').join('|'));
     await page.keyboard.press('Enter');
     await page.close();
 
+    // One polite status says what a check changed; the labels themselves
+    // are read where they stand, not each as it changes.
     const answered = await open();
-    await answerQuestion(answered.page);
+    await answerQuestion(answered.page, { wrong: 1 });
+    await answered.page.waitForFunction(() => document.querySelector('[role=status]')?.textContent.includes('баллов'));
     const all = (await (await answered.page.createCDPSession()).send('Accessibility.getFullAXTree')).nodes;
     const byId = new Map(all.map((node) => [node.nodeId, node]));
     const spoken = (node) => node.name?.value || (node.childIds || []).map((id) => spoken(byId.get(id))).join('');
     const live = all.filter((node) => node.properties?.some((p) => p.name === 'live' && p.value.value === 'polite'));
-    const liveTexts = live.map(spoken).join('|');
-    assert.ok(liveTexts.includes('4 баллов'), liveTexts);
-    assert.ok(liveTexts.includes('мегабайт = '), liveTexts);
+    assert.deepEqual(live.map((node) => node.role?.value), ['status']);
+    assert.match(spoken(live[0]), /^3 баллов\. .*мегабайт неверно\.$/);
     await answered.page.close();
   });
 });

@@ -117,7 +117,7 @@ describe('the page in WebKit', () => {
     await browser.clickAt(field.x, field.y);
     assert.equal(await focused(), 'OK', 'a click behind the box took the focus');
     await browser.press('Enter');
-    assert.equal(await inPage((doc) => doc.querySelector('dialog')), null, 'Enter left the box open');
+    assert.equal(await inPage((doc) => doc.querySelector('dialog:not(.going)')), null, 'Enter left the box open');
     assert.equal(await focused(), 'Проверить');
     assert.deepEqual(await errors(), []);
   });

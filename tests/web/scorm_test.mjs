@@ -172,6 +172,20 @@ async function wholeTest(tab, wrongs, before) {
   return expected;
 }
 
+// A whole test played in the package's window, the result as the
+// platform's tab has it, and the session finished once on leaving.
+async function scored(tab, win, { wrongs, points, score, status, leaving }) {
+  const expected = await wholeTest(win, wrongs);
+  assert.ok((await shown(win)).labels.includes(`${points} баллов`));
+  const model = await tab.evaluate(() => model());
+  assert.deepEqual([model.core.score.raw, model.core.lesson_status], [score, status]);
+  assert.deepEqual(interactions(model), expected);
+  await leave(tab, leaving);
+  const made = await calls(tab);
+  assert.deepEqual(made.filter((call) => ['LMSInitialize', 'LMSFinish'].includes(call.name)).map((call) => call.name),
+                   ['LMSInitialize', 'LMSFinish']);
+}
+
 const interactions = (model) => Object.values(model.interactions.childArray ?? model.interactions).map((n) => ({
   id: n.id, type: n.type, student_response: n.student_response,
   pattern: (n.correct_responses.childArray ?? Object.values(n.correct_responses))[0]?.pattern, result: n.result,
@@ -256,13 +270,7 @@ describe(`the SCORM 1.2 package in ${engine}`, () => {
   test('16 points with the API two frames up, past a frame of another origin: 100, passed', async () => {
     const tab = await platformTab(`via=two-up&middle=${encodeURIComponent(elsewhere.url)}`);
     await shown(tab);
-    const expected = await wholeTest(tab, [0, 0, 0, 0]);
-    assert.ok((await shown(tab)).labels.includes('16 баллов'));
-    const model = await tab.evaluate(() => model());
-    assert.deepEqual([model.core.score.raw, model.core.lesson_status], ['100', 'passed']);
-    assert.deepEqual(interactions(model), expected);
-    await leave(tab);
-    assert.equal((await calls(tab)).filter((call) => ['LMSInitialize', 'LMSFinish'].includes(call.name)).length, 2);
+    await scored(tab, tab, { wrongs: [0, 0, 0, 0], points: 16, score: '100', status: 'passed' });
     assert.deepEqual(elsewhere.served, ['/lms/frame.html']);
     await tab.close();
   });
@@ -275,13 +283,8 @@ describe(`the SCORM 1.2 package in ${engine}`, () => {
     }));
     const win = await tab.popup(() => tab.click(open.x, open.y));
     await shown(win);
-    const expected = await wholeTest(win, [1, 0, 2, 0]);
-    assert.ok((await shown(win)).labels.includes('13 баллов'));
-    const model = await tab.evaluate(() => model());
-    assert.deepEqual([model.core.score.raw, model.core.lesson_status], ['81.25', 'passed']);
-    assert.deepEqual(interactions(model), expected);
-    await leave(tab, () => tab.evaluate(() => { window.opened.close(); }));
-    assert.equal((await calls(tab)).filter((call) => call.name === 'LMSFinish').length, 1);
+    await scored(tab, win, { wrongs: [1, 0, 2, 0], points: 13, score: '81.25', status: 'passed',
+                             leaving: () => tab.evaluate(() => { window.opened.close(); }) });
     await tab.close();
   });
 

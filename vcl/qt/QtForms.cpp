@@ -392,7 +392,7 @@ void StartWindowSystem()
         previous(type, QMessageLogContext(), QString::fromStdString(message));
     heldBack.clear();
 
-    static const bool accessible = (QAccessible::installFactory(accessibleFor), true);
+    static const bool accessible = (QAccessible::installFactory(accessibleFor), StartAccessibility(), true);
     (void)accessible;
     // Lets the desktop match the windows with the menu entry and its icon.
     QGuiApplication::setDesktopFileName(QString::fromLatin1(ProgramIdentity.DesktopId));

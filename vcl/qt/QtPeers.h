@@ -6,6 +6,7 @@
 
 #include "vcl/Forms.h"
 #include "vcl/Peers.h"
+#include "vcl/qt/QtText.h"
 
 #include <QColor>
 #include <QFont>
@@ -46,6 +47,13 @@ QPalette ClassicPalette();
 // so text takes the room the layout gives it.
 QFont ToQFont(const TFont& font);
 
+// Gives a screen reader text to say once after the widget's name: when it
+// next takes the focus, or at once if it has it.
+void AnnounceWith(QWidget& widget, const QString& text);
+// Screen readers' own view of the back end's widgets, where Qt's needs
+// mending; from the start of the window system.
+void StartAccessibility();
+
 // The peer of a control of one kind.
 template <typename Base>
 class WidgetPeer : public Base, public NativePeer {
@@ -55,7 +63,15 @@ public:
     NativePeer& Native() override { return *this; }
 
     void SetBounds(const TRect& r) override { Widget()->setGeometry(r.Left, r.Top, r.Width, r.Height); }
-    void SetVisible(bool visible) override { Widget()->setVisible(visible); }
+    void SetVisible(bool visible) override
+    {
+        // Where the focus goes from a hidden control is the form's to say,
+        // once the event is handled. Qt would send it on at once to the
+        // next in the chain, and a screen reader would follow the detour.
+        if (!visible && Widget()->hasFocus())
+            Widget()->clearFocus();
+        Widget()->setVisible(visible);
+    }
     void SetEnabled(bool enabled) override { Widget()->setEnabled(enabled); }
     void SetFont(const TFont& font) override
     {
@@ -66,6 +82,7 @@ public:
     // The window's focus, whether or not the window is active yet.
     bool Focused() const override { return Widget()->window()->focusWidget() == Widget(); }
     void SetFocus() override { Widget()->setFocus(Qt::OtherFocusReason); }
+    void Announce(const AnsiString& text) override { AnnounceWith(*Widget(), ToQString(text)); }
 
 protected:
     virtual void FontChanged() {}

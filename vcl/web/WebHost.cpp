@@ -10,7 +10,7 @@
 
 extern "C" {
 int talvex_host_find(const char* name);
-char* talvex_host_call(int object, const char* method, const char* const* arguments, int count);
+char* talvex_host_call(int object, const char* method, const char* arguments, int count);
 void talvex_host_watch_leaving();
 }
 
@@ -22,13 +22,13 @@ public:
 
     std::optional<AnsiString> Call(const char* method, const std::vector<AnsiString>& arguments) override
     {
-        std::vector<std::string> texts;
-        for (const AnsiString& argument : arguments)
-            texts.push_back(argument.ToUtf8());
-        std::vector<const char*> pointers;
-        for (const std::string& text : texts)
-            pointers.push_back(text.c_str());
-        char* answer = talvex_host_call(id_, method, pointers.data(), static_cast<int>(pointers.size()));
+        // One after the other, each ended by its NUL.
+        std::string texts;
+        for (const AnsiString& argument : arguments) {
+            texts += argument.ToUtf8();
+            texts += '\0';
+        }
+        char* answer = talvex_host_call(id_, method, texts.c_str(), static_cast<int>(arguments.size()));
         if (!answer)
             return std::nullopt;
         AnsiString text = AnsiString::FromUtf8(answer);
@@ -40,11 +40,7 @@ private:
     int id_;
 };
 
-std::function<void()>& leaving()
-{
-    static std::function<void()> handler;
-    return handler;
-}
+void (*leaving)() = nullptr;
 
 } // namespace
 
@@ -54,9 +50,9 @@ std::shared_ptr<THostObject> FindHostObject(const char* name)
     return id ? std::make_shared<PageObject>(id) : nullptr;
 }
 
-void OnProgramLeft(std::function<void()> handler)
+void OnProgramLeft(void (*handler)())
 {
-    leaving() = std::move(handler);
+    leaving = handler;
     talvex_host_watch_leaving();
 }
 
@@ -64,7 +60,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void talvex_program_left()
 {
     // The page goes whatever the handler does.
     try {
-        if (std::function<void()> handler = std::exchange(leaving(), nullptr))
+        if (void (*handler)() = std::exchange(leaving, nullptr))
             handler();
     } catch (...) {
     }

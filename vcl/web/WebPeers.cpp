@@ -34,6 +34,7 @@ void talvex_dom_erase_back(int id);
 bool talvex_dom_focused(int id);
 void talvex_dom_focus(int id);
 void talvex_dom_name_by(int label, int control);
+void talvex_dom_announce(int id, const char* utf8);
 void talvex_dom_tab_order(int form, const int* ids, int count);
 void talvex_dom_show(int form);
 void talvex_dom_title(const char* utf8);
@@ -84,6 +85,7 @@ public:
     void SetNarrowPlace(int row, int column) override { talvex_dom_narrow_place(Id(), row, column); }
     bool Focused() const override { return talvex_dom_focused(Id()); }
     void SetFocus() override { talvex_dom_focus(Id()); }
+    void Announce(const AnsiString& text) override { talvex_dom_announce(Id(), text.ToUtf8().c_str()); }
 
 protected:
     virtual void FontChanged(const Face&) {}

@@ -27,6 +27,10 @@ var LibraryTalvexDom = {
         if (TalvexDom.openBox || !target.closest) return;
         if (!target.closest('input:not(:disabled), button:not(:disabled), dialog')) event.preventDefault();
       });
+      // A press behind a box leaves the focus on the box, modal yet or not.
+      addEventListener('mousedown', function(event) {
+        if (TalvexDom.openBox && !TalvexDom.openBox.contains(event.target)) event.preventDefault();
+      }, true);
     },
 
     add: function(element, owner) {
@@ -34,6 +38,42 @@ var LibraryTalvexDom = {
       TalvexDom.owners.push(owner);
       element.dataset.peer = TalvexDom.elements.length - 1;
       return TalvexDom.elements.length - 1;
+    },
+
+    // Where what a screen reader is told at once goes; out of sight.
+    liveRegion: function() {
+      var live = document.getElementById('announcement');
+      if (!live) {
+        live = document.createElement('div');
+        live.id = 'announcement';
+        live.className = 'announcement';
+        live.setAttribute('role', 'status');
+        live.setAttribute('aria-live', 'polite');
+        document.body.appendChild(live);
+      }
+      return live;
+    },
+
+    // How long what has gone stays in the page's tree: until a screen
+    // reader has surely heard where the focus went, on a busy computer too.
+    goneAfter: 1000,
+
+    // Out of sight and out of reach at once, out of the page's tree later.
+    going: function(element) {
+      element.classList.add('going');
+      clearTimeout(element.talvexGoing);
+      element.talvexGoing = setTimeout(function() { element.classList.remove('going'); }, TalvexDom.goneAfter);
+    },
+
+    behindBox: function(inert) {
+      TalvexDom.forms.forEach(function(form) { form.stage.inert = inert; });
+    },
+
+    announce: function(text) {
+      var live = TalvexDom.liveRegion();
+      live.textContent = '';
+      // A change, even to the same words, once the focus has been told.
+      setTimeout(function() { live.textContent = text; }, 100);
     },
 
     idOf: function(element) {
@@ -183,8 +223,10 @@ var LibraryTalvexDom = {
       var next = at < 0 ? (event.shiftKey ? stops.length - 1 : 0)
                         : (at + (event.shiftKey ? stops.length - 1 : 1)) % stops.length;
       var element = stops[next];
-      element.focus();
+      // Selected before the focus comes: a screen reader says the selection
+      // with the field, and hears of no change after.
       if (element.select) element.select();
+      element.focus();
     },
 
     keydown: function(form, event) {
@@ -251,9 +293,10 @@ var LibraryTalvexDom = {
       }
       var dialog = document.createElement('dialog');
       dialog.className = 'box' + (box.error ? ' error' : '');
-      dialog.setAttribute('role', 'alertdialog');
+      // A dialog, not an alert dialog: screen readers say an alert once as
+      // the alert and again with the focus on its button.
+      dialog.setAttribute('role', 'dialog');
       dialog.setAttribute('aria-labelledby', 'box-title');
-      dialog.setAttribute('aria-describedby', 'box-text');
       var caption = document.createElement('div');
       caption.className = 'caption';
       caption.id = 'box-title';
@@ -276,6 +319,11 @@ var LibraryTalvexDom = {
       var ok = document.createElement('button');
       ok.type = 'button';
       ok.textContent = 'OK';
+      // The text goes with OK, which is where the focus is: not every
+      // browser has a screen reader say the box's own description. Said
+      // there, it is not said again as the box's other text.
+      ok.setAttribute('aria-label', box.text + ' OK');
+      text.setAttribute('aria-hidden', 'true');
       buttons.appendChild(ok);
       dialog.append(caption, body, buttons);
       ok.addEventListener('click', TalvexDom.closeBox);
@@ -287,18 +335,25 @@ var LibraryTalvexDom = {
           event.preventDefault(); // OK is its only control
         }
       });
-      dialog.addEventListener('cancel', function(event) {
-        event.preventDefault();
-        TalvexDom.closeBox();
-      });
       // A press beside the box leaves the focus on OK.
       dialog.addEventListener('mousedown', function(event) {
         if (event.target !== ok) event.preventDefault();
       });
+      // Said once: not again as the page behind comes back.
+      TalvexDom.liveRegion().textContent = '';
       document.body.appendChild(dialog);
       TalvexDom.openBox = dialog;
-      dialog.showModal();
+      // Modal by the page behind going inert once the focus is on OK and a
+      // screen reader has heard so (a modal dialog makes it inert at once):
+      // the page would leave the browser's tree first, and the reader would
+      // follow the focus to OK silently.
+      // Until then the layer keeps every button behind from clicking, and a
+      // press there leaves the focus where it is.
+      dialog.show();
       ok.focus();
+      setTimeout(function() {
+        if (TalvexDom.openBox === dialog) TalvexDom.behindBox(true);
+      }, TalvexDom.goneAfter);
     },
 
     // The program puts the focus back, at once, not a task later: keys
@@ -308,8 +363,11 @@ var LibraryTalvexDom = {
       var dialog = TalvexDom.openBox;
       if (!dialog) return;
       TalvexDom.openBox = null;
-      dialog.close();
-      dialog.remove();
+      // The page behind is live again at once; the box itself goes a moment
+      // after the focus has left it, for the same reason.
+      TalvexDom.behindBox(false);
+      TalvexDom.going(dialog);
+      setTimeout(function() { dialog.remove(); }, TalvexDom.goneAfter);
       _talvex_box_closed();
       if (TalvexDom.boxes.length) TalvexDom.showBox();
       else TalvexDom.selectionBehindBox = null;
@@ -355,7 +413,6 @@ var LibraryTalvexDom = {
   talvex_dom_label: function(formId) {
     var element = document.createElement('span');
     element.className = 'label';
-    element.setAttribute('aria-live', 'polite');
     return TalvexDom.control(formId, element, 0);
   },
 
@@ -419,7 +476,14 @@ var LibraryTalvexDom = {
   talvex_dom_visible__deps: ['$TalvexDom'],
   talvex_dom_visible: function(id, visible) {
     var element = TalvexDom.elements[id];
-    (element.talvexForm ? element.talvexForm.stage : element).hidden = !visible;
+    var shown = element.talvexForm ? element.talvexForm.stage : element;
+    // The focused control leaves the page's tree a moment after it is
+    // hidden, once the program's handler has sent the focus on: gone at
+    // once, it would be gone before the browser tells a screen reader where
+    // the focus went, and the reader would follow silently and stay reading
+    // the page, taking the digits typed next for its own commands.
+    if (!visible && element === document.activeElement) TalvexDom.going(element);
+    shown.hidden = !visible;
     if (element.talvexForm) TalvexDom.fit();
   },
 
@@ -522,6 +586,14 @@ var LibraryTalvexDom = {
     }
   },
 
+  // Said once, politely: after what a screen reader says of the control
+  // the focus goes to. (As that control's description it would be said
+  // twice, the browsers reporting the new description after the focus.)
+  talvex_dom_announce__deps: ['$TalvexDom'],
+  talvex_dom_announce: function(id, text) {
+    TalvexDom.announce(UTF8ToString(text));
+  },
+
   talvex_dom_name_by__deps: ['$TalvexDom'],
   talvex_dom_name_by: function(labelId, controlId) {
     var label = TalvexDom.elements[labelId];
@@ -548,6 +620,13 @@ var LibraryTalvexDom = {
     form.stage.hidden = false;
     TalvexDom.fit();
     if (!form.frame.contains(document.activeElement)) TalvexDom.tab(form, {shiftKey: false});
+    // A desktop's screen reader says a window's title as it opens: here
+    // with the control the window's focus starts on, that once.
+    var first = document.activeElement;
+    if (form.frame.contains(first) && !first.hasAttribute('aria-describedby')) {
+      first.setAttribute('aria-describedby', form.caption.id);
+      first.addEventListener('blur', function() { first.removeAttribute('aria-describedby'); }, {once: true});
+    }
   },
 
   talvex_dom_language: function(code) {

@@ -56,7 +56,8 @@ var LibraryTalvexHost = {
     return TalvexHost.objects.length - 1;
   },
 
-  // The answer as UTF-8 on the heap, or 0 when the call failed.
+  // The arguments one after the other, each ended by its NUL; the answer
+  // as UTF-8 on the heap, or 0 when the call failed.
   talvex_host_call__deps: ['$TalvexHost'],
   talvex_host_call: function(id, method, args, count) {
     var answer;
@@ -65,7 +66,10 @@ var LibraryTalvexHost = {
       var name = UTF8ToString(method);
       if (typeof object[name] !== 'function') return 0;
       var values = [];
-      for (var i = 0; i < count; ++i) values.push(UTF8ToString(HEAP32[(args >> 2) + i]));
+      for (var i = 0; i < count; ++i) {
+        values.push(UTF8ToString(args));
+        while (HEAPU8[args++]);
+      }
       answer = String(object[name].apply(object, values));
     } catch (error) {
       return 0;

@@ -22,6 +22,8 @@ LRESULT CALLBACK ControlProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
     const WNDPROC native = peer->nativeProc_;
     if (message == WM_GETOBJECT)
         StartAccessibleNames();
+    if (message == WM_KILLFOCUS)
+        AnnouncementHeard(window);
     LRESULT result = 0;
     if (message != WM_NCDESTROY && Handled([&] { return peer->HandleMessage(message, wParam, lParam, result); }))
         return result;
@@ -129,8 +131,40 @@ void StartAccessibleNames()
         annotate(named);
 }
 
+namespace {
+HWND announcedWith = nullptr;
+} // namespace
+
+void AnnounceWith(const NativePeer& control, const std::wstring& text)
+{
+    // Only a screen reader asks for accessible objects; none has, none to tell.
+    HWND window = control.Handle();
+    if (!accessibleService || !window)
+        return;
+    AnnouncementHeard(announcedWith);
+    accessibleService->SetHwndPropStr(window, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF,
+                                      PROPID_ACC_DESCRIPTION, text.c_str());
+    announcedWith = window;
+    // Said with the control as the focus comes to it; where it is already,
+    // on the description's change.
+    if (GetFocus() == window)
+        NotifyWinEvent(EVENT_OBJECT_DESCRIPTIONCHANGE, window, OBJID_CLIENT, CHILDID_SELF);
+}
+
+void AnnouncementHeard(HWND window)
+{
+    if (!window || window != announcedWith)
+        return;
+    announcedWith = nullptr;
+    if (accessibleService) {
+        MSAAPROPID description = PROPID_ACC_DESCRIPTION;
+        accessibleService->ClearHwndProps(window, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, &description, 1);
+    }
+}
+
 void StopAccessibleNames()
 {
+    announcedWith = nullptr;
     if (accessibleService)
         accessibleService->Release();
     accessibleService = nullptr;
@@ -212,6 +246,7 @@ public:
         if (hwnd_)
             ::SetFocus(hwnd_);
     }
+    void Announce(const AnsiString& text) override { AnnounceWith(*this, ToWide(text)); }
 
     UINT Dpi() const override { return form_.Dpi(); }
     void Rescale() override

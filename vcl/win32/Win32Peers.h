@@ -122,6 +122,10 @@ bool Handled(Handler handler) noexcept
 // first request for an accessible object, let go with the window system.
 void StartAccessibleNames();
 void StopAccessibleNames();
+// What the form announces (TForm::Announce), as the control's description
+// until the focus leaves it.
+void AnnounceWith(const NativePeer& control, const std::wstring& text);
+void AnnouncementHeard(HWND window);
 
 class Win32FormPeer : public FormPeer, public NativePeer {
 public:
@@ -134,6 +138,7 @@ public:
     void SetFont(const TFont& font) override;
     bool Focused() const override;
     void SetFocus() override;
+    void Announce(const AnsiString& text) override { AnnounceWith(*this, ToWide(text)); }
 
     void SetCaption(const AnsiString& caption) override;
     void SetPlaceAndClientSize(int left, int top, int clientWidth, int clientHeight) override;
