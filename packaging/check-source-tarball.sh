@@ -72,5 +72,6 @@ for released in "$set_dir"/*; do
         status=1
     fi
 done
-[ $status -eq 0 ] && echo "the tarball rebuilds the set's packages"
+# The unpacked tree and its builds stay behind only to look into a failure.
+[ $status -eq 0 ] && rm -rf "$src" "$work/unpacked" && echo "the tarball rebuilds the set's packages"
 exit $status

@@ -215,12 +215,18 @@ export async function launchWebKit({ width = 1024, height = 768, screen = { widt
       await send('DELETE', '/actions');
     },
 
-    // A key held down: each keyDown before its keyUp is a repeat, sent on
-    // its own so that it goes to the focus the one before left.
+    // A key held down. WebKitWebDriver sends nothing for a keyDown of a
+    // key that is down already, so the repeats are the page's own key
+    // events, marked as repeats, each to the focus the one before left.
     async hold(key, repeats) {
-      for (let down = 0; down <= repeats; ++down)
-        await send('POST', '/actions', { actions: [{ type: 'key', id: 'keyboard', actions: [{ type: 'keyDown', value: keyValue(key) }] }] });
-      await send('POST', '/actions', { actions: [{ type: 'key', id: 'keyboard', actions: [{ type: 'keyUp', value: keyValue(key) }] }] });
+      const keyboard = (type) => ({ actions: [{ type: 'key', id: 'keyboard', actions: [{ type, value: keyValue(key) }] }] });
+      await send('POST', '/actions', keyboard('keyDown'));
+      for (let repeat = 0; repeat < repeats; ++repeat) {
+        await browser.evaluateNow((key) => {
+          document.activeElement.dispatchEvent(new KeyboardEvent('keydown', { key, repeat: true, bubbles: true, cancelable: true }));
+        }, key);
+      }
+      await send('POST', '/actions', keyboard('keyUp'));
       await send('DELETE', '/actions');
     },
 
