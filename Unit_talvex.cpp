@@ -183,8 +183,9 @@ void TForm_talvex::announceQuestion()
     AnsiString said = u8"Вопрос " + IntToStr(QuizState.questionNumber) + u8" из " +
                       IntToStr(quiz::questionsPerTest) + u8".";
     for (std::size_t row = 0; row < quiz::unitRows.size(); ++row) {
-        if (!answerFieldText(row).IsEmpty())
-            said += u8" Дано " + answerFieldText(row) + u8" " + quiz::unitRows[row].caption + u8".";
+        const AnsiString given = answerFieldText(row);
+        if (!given.IsEmpty())
+            said += u8" Дано " + given + u8" " + quiz::unitRows[row].caption + u8".";
     }
     // Once, as the first question opens: what the pupil needs to know before
     // typing.

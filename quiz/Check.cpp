@@ -68,10 +68,11 @@ void checkAnswers(State& state, Window& window)
     }
     for (std::size_t row = 0; row < unitRows.size(); ++row) {
         const std::int64_t right = state.*unitRows[row].value;
-        if (answers[row] == right)
+        const bool counted = answers[row] == right;
+        if (counted)
             ++state.tally;
-        state.checked.push_back({window.answerFieldText(row), right, answers[row] == right});
-        window.markAnswer(row, answers[row] == right);
+        state.checked.push_back({window.answerFieldText(row), right, counted});
+        window.markAnswer(row, counted);
     }
 
     window.showCheckButton(false);

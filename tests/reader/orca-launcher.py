@@ -4,14 +4,15 @@
 # script refuses to start while any other process of this user is named
 # "orca", and would take any other run's reader as its own. This one runs
 # under a name of its own, so it neither waits for nor blocks the others.
-import importlib.machinery
-import importlib.util
 import sys
+import types
 
-loader = importlib.machinery.SourceFileLoader("orca_command", "/usr/bin/orca")
-spec = importlib.util.spec_from_loader("orca_command", loader)
-orca_command = importlib.util.module_from_spec(spec)
-loader.exec_module(orca_command)
+# Loaded as a module, not run: its main() is called below, once patched.
+command_file = "/usr/bin/orca"
+orca_command = types.ModuleType("orca_command")
+orca_command.__file__ = command_file
+with open(command_file, encoding="utf-8") as source:
+    exec(compile(source.read(), command_file, "exec"), orca_command.__dict__)
 
 if "--replace" in sys.argv[1:] or "-r" in sys.argv[1:]:
     sys.exit("orca-launcher: --replace would end every other Orca of this user")

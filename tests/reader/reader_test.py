@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """A blind pupil's whole test, by keyboard, with Orca listening.
 
-    dbus-run-session -- reader_test.py qt|chromium|firefox PROGRAM-OR-PAGE FOLDER
+    reader_test.py qt|chromium|firefox PROGRAM-OR-PAGE FOLDER
 
 Takes one test of four questions with one refusal, one error box, right
 and wrong answers; writes what Orca said, step by step, to
@@ -117,8 +117,10 @@ def start_target(session, engine, target):
         session.spawn("program", [target], env=env)
     elif engine == "chromium":
         profile = os.path.join(session.folder, "chromium-profile")
+        # Chromium refuses to start as root with its sandbox on.
+        as_root = ["--no-sandbox"] if os.geteuid() == 0 else []
         session.spawn("program", ["chromium", "--force-renderer-accessibility", "--no-first-run",
-                                  "--no-default-browser-check", "--disable-gpu", "--no-sandbox",
+                                  "--no-default-browser-check", "--disable-gpu", *as_root,
                                   "--disable-features=Translate", "--lang=ru",
                                   "--user-data-dir=" + profile, "--window-size=900,700",
                                   "file://" + os.path.abspath(target)])
@@ -273,11 +275,7 @@ def judge(t, expected, engine):
         known.add(str(q["score"]))
     numbers = set(re.findall(r"\d{3,}", everything))
     typed_parts = {part for k in known for part in re.findall(r"\d+", k)}
-    revealed = set()
-    for n in numbers:
-        if any(n == part for part in typed_parts):
-            continue
-        revealed.add(n)
+    revealed = numbers - typed_parts
     for n in sorted(revealed):
         # A revealed amount is a whole number of megabytes in some unit.
         if not any(int(n) % f == 0 and 1 <= int(n) // f <= 10 for f in FACTORS):

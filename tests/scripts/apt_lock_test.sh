@@ -12,7 +12,7 @@ trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
 mkdir -p "$work/lists/partial" "$work/cache/archives/partial" "$work/dpkg"
 cp /var/lib/dpkg/status "$work/dpkg/status"
 touch "$work/lists/lock" "$work/dpkg/lock-frontend"
-installed=$(dpkg-query -W -f='${Package}\n' bash)
+installed=bash  # always installed
 private=(-o "Dir::State::Lists=$work/lists" -o "Dir::Cache=$work/cache" -o "Dir::State::status=$work/dpkg/status"
     -o "Dir::Etc::sourcelist=$work/no-sources" -o "Dir::Etc::sourceparts=$work/no-sources.d")
 mkdir -p "$work/no-sources.d"

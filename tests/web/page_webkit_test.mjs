@@ -11,7 +11,7 @@ import { mkdtemp, writeFile, copyFile } from 'node:fs/promises';
 import os from 'node:os';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
-import { serve } from '../driver/web/browser.mjs';
+import { rightAmounts, serve } from '../driver/web/browser.mjs';
 import { launchWebKit } from '../driver/web/webkit.mjs';
 import { columnLayout, readingOrder } from './column_layout.mjs';
 
@@ -85,11 +85,10 @@ async function answerQuestion({ taken = false } = {}) {
   if (!taken)
     await clickButton('Новый');
   const values = await inPage((doc) => [...doc.querySelectorAll('.client input')].map((input) => input.value));
-  const given = values.findIndex((value) => value !== '');
-  const bits = Number(values[given]) * [1, 8, 8192, 8388608][given];
+  const { given, amounts } = rightAmounts(values);
   for (const row of [0, 1, 2, 3].filter((row) => row !== given)) {
     await clickField(row);
-    await browser.type(String(bits / [1, 8, 8192, 8388608][row]));
+    await browser.type(String(amounts[row]));
   }
   await clickButton('Проверить');
 }

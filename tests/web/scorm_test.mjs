@@ -14,6 +14,7 @@ import { createServer } from 'node:http';
 import { readFile } from 'node:fs/promises';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { rightAmounts } from '../driver/web/browser.mjs';
 import { startBrowser } from './lms/hands.mjs';
 import { unzip } from './lms/zip.mjs';
 
@@ -140,9 +141,8 @@ async function closeBox(tab, text) {
 async function answer(tab, { wrong = 0, before } = {}) {
   await press(tab, 'Новый');
   const { fields } = await shown(tab);
-  const given = fields.findIndex((field) => field.value !== '');
-  const bits = Number(fields[given].value) * [1, 8, 8192, 8388608][given];
-  const right = [bits, bits / 8, bits / 8192, bits / 8388608].map(String);
+  const { given, amounts } = rightAmounts(fields.map((field) => field.value));
+  const right = amounts.map(String);
   if (before)
     await before(fields, given);
   const typed = [...right];

@@ -395,12 +395,16 @@ public:
     void SetMaxLength(int length) override
     {
         maxLength_ = length;
-        if (hwnd_)
-            Created();
+        ApplyMaxLength();
     }
 
 private:
-    void Created() override { SendMessageW(hwnd_, EM_SETLIMITTEXT, static_cast<WPARAM>(maxLength_), 0); }
+    void Created() override { ApplyMaxLength(); }
+    void ApplyMaxLength()
+    {
+        if (hwnd_)
+            SendMessageW(hwnd_, EM_SETLIMITTEXT, static_cast<WPARAM>(maxLength_), 0);
+    }
     bool HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override
     {
         switch (message) {

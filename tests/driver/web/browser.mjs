@@ -109,6 +109,15 @@ async function press(page, element, tap) {
   return page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
 }
 
+// The field given in a question (the one not empty) and the right amount
+// of every field, worked out from it: bits, bytes, kilobytes, megabytes.
+const bitsPer = [1, 8, 8192, 8388608];
+export function rightAmounts(values) {
+  const given = values.findIndex((value) => value !== '');
+  const bits = Number(values[given]) * bitsPer[given];
+  return { given, amounts: bitsPer.map((size) => bits / size) };
+}
+
 // Takes a new question (unless `taken` already) with the amounts worked out
 // from the one given, the last `wrong` of them off by one, and checks it.
 export async function answerQuestion(page, { wrong = 0, tap = false, taken = false } = {}) {
@@ -116,9 +125,7 @@ export async function answerQuestion(page, { wrong = 0, tap = false, taken = fal
     await press(page, await button(page, 'Новый'), tap);
   const inputs = await fields(page);
   const values = await Promise.all(inputs.map((input) => input.evaluate((i) => i.value)));
-  const given = values.findIndex((value) => value !== '');
-  const bits = Number(values[given]) * [1, 8, 8192, 8388608][given];
-  const answers = [bits, bits / 8, bits / 8192, bits / 8388608];
+  const { given, amounts: answers } = rightAmounts(values);
   const rows = [0, 1, 2, 3].filter((row) => row !== given);
   for (const [index, row] of rows.entries()) {
     await inputs[row].click();

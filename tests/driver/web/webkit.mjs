@@ -7,7 +7,7 @@
 //   const browser = await launchWebKit();
 //   await browser.navigate(url);
 //   await browser.evaluate((a, b) => a + b, 1, 2);      // 3, run in the page
-//   await browser.click('.client button');              // by the mouse, at its centre
+//   await browser.clickAt(x, y);                        // by the mouse, at a place
 //   await browser.type('12,5'); await browser.press('Tab', ['Shift']);
 //   await browser.inFrame(0); ...; await browser.inFrame(null); // scripts in a frame
 //   const png = await browser.screenshot();             // the whole viewport
@@ -37,7 +37,7 @@ const keyCodes = {
   Escape: '\uE00C', End: '\uE010', Home: '\uE011', ArrowLeft: '\uE012', ArrowUp: '\uE013', ArrowRight: '\uE014',
   ArrowDown: '\uE015', Insert: '\uE016', Delete: '\uE017', Space: ' ',
 };
-export const keyValue = (key) => keyCodes[key] ?? key;
+const keyValue = (key) => keyCodes[key] ?? key;
 
 function freePort() {
   return new Promise((resolve, reject) => {
@@ -126,8 +126,6 @@ export async function launchWebKit({ width = 1024, height = 768, screen = { widt
   const send = (method, path, body) => call(base, method, at(path), body);
 
   const browser = {
-    engine: 'webkit',
-    capabilities: null,
     send,
 
     // The window's outer size such that the page's viewport is width × height.
@@ -160,10 +158,10 @@ export async function launchWebKit({ width = 1024, height = 768, screen = { widt
     evaluateNow: (fn, ...args) => send('POST', '/execute/sync', { script: scriptOf(fn), args }),
 
     // Waits until fn returns something truthy in the page, and returns it.
-    async waitFor(fn, { timeout = 20000, args = [] } = {}) {
+    async waitFor(fn, { timeout = 20000 } = {}) {
       const end = Date.now() + timeout;
       for (;;) {
-        const value = await browser.evaluateNow(fn, ...args);
+        const value = await browser.evaluateNow(fn);
         if (value)
           return value;
         if (Date.now() > end)
@@ -182,26 +180,6 @@ export async function launchWebKit({ width = 1024, height = 768, screen = { widt
         }],
       });
       await send('DELETE', '/actions');
-    },
-
-    // The centre of the first element the selector finds, in the viewport.
-    async centreOf(selector) {
-      const at = await browser.evaluateNow((selector) => {
-        const element = document.querySelector(selector);
-        if (!element)
-          return null;
-        element.scrollIntoView({ block: 'nearest', inline: 'nearest' });
-        const r = element.getBoundingClientRect();
-        return { x: r.left + r.width / 2, y: r.top + r.height / 2 };
-      }, selector);
-      if (!at)
-        throw new Error(`nothing in the page is ${selector}`);
-      return at;
-    },
-
-    async click(selector, options) {
-      const { x, y } = await browser.centreOf(selector);
-      await browser.clickAt(x, y, options);
     },
 
     // Keys held down, one key pressed, released in reverse.
