@@ -140,6 +140,8 @@ namespace {
 const TButton* enterWentDownOn = nullptr;
 } // namespace
 
+void vcl::ForgetHeldKeys() { enterWentDownOn = nullptr; }
+
 TButton::TButton(TControl* parent) : TControl(parent), peer_(vcl::CreateButtonPeer(*this, parent->Peer())) {}
 
 TButton::~TButton()
