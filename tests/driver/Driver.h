@@ -46,9 +46,6 @@ struct Selection {
 // program's, which the recording back end follows: the judge of random
 // pupils holds the recording back end to this platform's way instead.
 struct Conventions {
-    // An arrow with a selection and no Shift: the caret goes to the
-    // selection's end it points to (Windows: moves on from the caret).
-    bool arrowCollapsesSelection = false;
     // Up and Down in a single-line field: nothing (Windows: Left, Right).
     bool upDownIgnored = false;
 };
@@ -141,6 +138,13 @@ public:
     // returns at once, the step ends with it open.
     virtual void step(const std::function<void()>& input, const std::function<void()>& /*insideBox*/) { input(); }
     virtual Conventions conventions() const { return {}; }
+    // The recording back end takes another platform's conventions to be
+    // judged against it; a real one cannot.
+    virtual bool follow(const Conventions&) { return false; }
+
+    // A back end that only records measures and draws no text: it has no
+    // fonts, inks or sizes of its own to read.
+    virtual bool drawsText() const { return true; }
 
     // Whether this driver routes input as the window system does, for
     // random pupils; the others throw from those calls.

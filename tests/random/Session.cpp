@@ -258,7 +258,11 @@ Action Session::draw()
             text += pick(typed);
         return text;
     };
-    const auto click = [&](const std::string& target) {
+    const auto click = [&](std::string target) {
+        // Where a click puts the caret in a text wider than its field is the
+        // font's and the scrolling's: such a field is clicked by its unit.
+        if (const auto* field = dynamic_cast<TEdit*>(controlNamed(*form_, target)); field && ui_.text(*field).size() > 8)
+            target = "Label" + std::to_string(std::stoi(target.substr(4)) + 1);
         return (below(8) == 0 ? "click " + target + "\ndblclick " : "click ") + target;
     };
 

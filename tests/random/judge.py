@@ -69,6 +69,22 @@ def first_difference(reference, other):
     return None
 
 
+def well_formed(actions):
+    """No key repeats or comes up that is not down: a keyboard cannot."""
+    held = set()
+    for action in actions:
+        verb, _, key = action.partition(" ")
+        key = key.split("+")[-1]
+        if verb == "down":
+            held.add(key)
+        elif verb in ("repeat", "up"):
+            if key not in held:
+                return False
+            if verb == "up":
+                held.discard(key)
+    return True
+
+
 def shrink(differs, actions, budget):
     """The fewest actions for which differs() still holds (delta debugging),
     within a time budget."""
@@ -79,7 +95,7 @@ def shrink(differs, actions, budget):
         start = 0
         while start < len(actions) and time.monotonic() < deadline:
             candidate = actions[:start] + actions[start + chunk:]
-            if candidate and differs(candidate):
+            if candidate and well_formed(candidate) and differs(candidate):
                 actions = candidate
                 removed = True
             else:

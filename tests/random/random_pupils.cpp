@@ -3,8 +3,12 @@
 // prints every step's screen, for the judge (tests/random/judge.py) to
 // compare with the recording back end's.
 //
-//   random_pupils --seeds FIRST:COUNT --steps N [--budget SECONDS]
-//   random_pupils --replay FILE     (its first line "seed N", then one action a line)
+//   random_pupils --seeds FIRST:COUNT --steps N [--budget SECONDS] [--conventions LIST]
+//   random_pupils --replay FILE [--conventions LIST]
+//
+// A replayed FILE has "seed N" on its first line, then one action a line.
+// The output's first line names the conventions in which the back end
+// differs from Windows; the recording back end, given them, follows them.
 
 #include "random/Session.h"
 
@@ -17,6 +21,10 @@
 #include <string>
 
 namespace {
+
+const std::pair<const char*, bool driver::Conventions::*> conventionNames[] = {
+    {"up-down-ignored", &driver::Conventions::upDownIgnored},
+};
 
 int usage()
 {
@@ -47,6 +55,14 @@ int main(int argc, char** argv)
             budget = std::stod(value);
         } else if (option == "--replay") {
             replay = value;
+        } else if (option == "--conventions") {
+            driver::Conventions followed;
+            for (const auto& [name, member] : conventionNames)
+                followed.*member = value.find(name) != std::string::npos;
+            if (!driver::theDriver().follow(followed)) {
+                std::cerr << "this back end has its own conventions\n";
+                return 2;
+            }
         } else {
             return usage();
         }
@@ -58,6 +74,12 @@ int main(int argc, char** argv)
     ui.prepare();
     Application->Initialize();
     std::ios::sync_with_stdio(false);
+    std::cout << "conventions";
+    for (const auto& [name, member] : conventionNames) {
+        if (ui.conventions().*member)
+            std::cout << ' ' << name;
+    }
+    std::cout << '\n';
     int code = 0;
     if (!replay.empty()) {
         std::ifstream in(replay);

@@ -252,6 +252,8 @@ void editKey(NativePeer& edit, Key key, unsigned modifiers)
 {
     const bool extend = modifiers & Shift;
     const int length = static_cast<int>(edit.text.Length());
+    if ((key == Key::Up || key == Key::Down) && system().upDownIgnored)
+        return;
     switch (key) {
     // A single-line edit takes Up and Down for Left and Right.
     case Key::Left:
@@ -277,8 +279,31 @@ void editKey(NativePeer& edit, Key key, unsigned modifiers)
         typed(edit, character);
 }
 
+// Tab, and an arrow on a button: the next control of the chain takes the
+// focus, a field with its whole text selected.
+void focusNext(NativePeer& form, bool backwards)
+{
+    NativePeer* next = nextStop(form, backwards);
+    if (!next)
+        return;
+    if (next->kind == NativePeer::Kind::Edit) {
+        next->anchor = 0;
+        next->caret = static_cast<int>(next->text.Length());
+    }
+    if (form.focus && form.focus != next)
+        form.focus->down = false;
+    next->peer->SetFocus();
+}
+
 void buttonKeyDown(NativePeer& button, Key key, unsigned modifiers, bool autoRepeat)
 {
+    // A form's dialog keys: the arrows move the focus from a button, as the
+    // form's Tab does (a field keeps them for its caret).
+    if (key == Key::Left || key == Key::Up || key == Key::Right || key == Key::Down) {
+        if (!(modifiers & (Ctrl | Alt)))
+            focusNext(button.Form(), key == Key::Left || key == Key::Up);
+        return;
+    }
     auto& owner = static_cast<TButton&>(*button.owner);
     if (key == Key::Enter) {
         owner.EnterKeyDown((modifiers & Shift ? ssShift : 0) | (modifiers & Ctrl ? ssCtrl : 0) |
@@ -304,16 +329,7 @@ void KeyDown(NativePeer& form, Key key, unsigned modifiers, bool autoRepeat)
         return;
     }
     if (key == Key::Tab && !(modifiers & (Ctrl | Alt))) {
-        if (NativePeer* next = nextStop(form, modifiers & Shift)) {
-            // The dialog manager selects a field's whole text as Tab comes to it.
-            if (next->kind == NativePeer::Kind::Edit) {
-                next->anchor = 0;
-                next->caret = static_cast<int>(next->text.Length());
-            }
-            if (form.focus && form.focus != next)
-                form.focus->down = false;
-            next->peer->SetFocus();
-        }
+        focusNext(form, modifiers & Shift);
         return;
     }
     NativePeer* focus = form.focus;
@@ -341,6 +357,12 @@ void KeyUp(NativePeer& form, Key key, unsigned)
 
 void TypeCharacter(NativePeer& form, std::string_view utf8)
 {
+    // A space is typed by the Space key, which presses a button.
+    if (utf8 == " ") {
+        KeyDown(form, Key::Space, NoModifier, false);
+        KeyUp(form, Key::Space, NoModifier);
+        return;
+    }
     if (!system().boxes.empty())
         return;
     NativePeer* focus = form.focus;

@@ -73,8 +73,9 @@ struct WindowSystem {
     std::vector<Spoken> spoken;
     // Said once its control takes the focus.
     std::vector<Spoken> pending;
-    // Keys down now, by name, for what comes up.
-    std::vector<std::string> keysDown;
+    // Where the back end it is judged against differs from Windows by its
+    // own convention (driver::Conventions).
+    bool upDownIgnored = false;
 };
 WindowSystem& System();
 

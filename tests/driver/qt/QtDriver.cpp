@@ -332,6 +332,9 @@ public:
             if (!box || box == before)
                 return;
             poll.stop();
+            // Up, a box has the keyboard, on its OK: Qt's headless platform
+            // activates it a moment later.
+            (void)QTest::qWaitFor([box] { return box->isActiveWindow() && box->focusWidget(); }, 2000);
             insideBox();
         });
         poll.start();
@@ -349,7 +352,6 @@ public:
     Conventions conventions() const override
     {
         Conventions qt;
-        qt.arrowCollapsesSelection = true;
         qt.upDownIgnored = true;
         return qt;
     }
@@ -385,7 +387,12 @@ private:
             else
                 typed = QString(QChar(held & Qt::ShiftModifier ? QChar(ascii).toUpper() : QChar(ascii)));
         }
-        QTest::simulateEvent(keyboardWindow(form), down, code, held, typed, autoRepeat);
+        // Into a box straight to its focused button: through the box's window
+        // Qt's headless platform does not press it.
+        if (QMessageBox* box = shownBox())
+            QTest::simulateEvent(box->focusWidget() ? box->focusWidget() : box, down, code, held, typed, autoRepeat);
+        else
+            QTest::simulateEvent(keyboardWindow(form), down, code, held, typed, autoRepeat);
         QApplication::processEvents();
     }
 

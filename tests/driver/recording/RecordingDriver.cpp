@@ -158,6 +158,12 @@ public:
     }
 
     bool routesInput() const override { return true; }
+    bool drawsText() const override { return false; }
+    bool follow(const Conventions& conventions) override
+    {
+        rec::System().upDownIgnored = conventions.upDownIgnored;
+        return true;
+    }
 
     void keyDown(TForm& form, Key key, unsigned modifiers, bool autoRepeat) override
     {
