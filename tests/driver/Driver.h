@@ -48,6 +48,9 @@ struct Selection {
 struct Conventions {
     // Up and Down in a single-line field: nothing (Windows: Left, Right).
     bool upDownIgnored = false;
+    // A double click selects a word by rules of its own (Windows': the run
+    // between spaces); alike where a text is all digits.
+    bool wordsOfItsOwn = false;
 };
 
 // What the window's frame offers.
@@ -138,6 +141,8 @@ public:
     // returns at once, the step ends with it open.
     virtual void step(const std::function<void()>& input, const std::function<void()>& /*insideBox*/) { input(); }
     virtual Conventions conventions() const { return {}; }
+    // Once the window system has started, for sessions of random pupils.
+    virtual void shortenDoubleClicks() {}
     // The recording back end takes another platform's conventions to be
     // judged against it; a real one cannot.
     virtual bool follow(const Conventions&) { return false; }

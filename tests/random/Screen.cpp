@@ -37,8 +37,15 @@ std::string shownText(const std::string& text)
 {
     if (text.size() <= 200)
         return "\"" + text + "\"";
-    // Long texts are pasted digits: their length and ends tell them apart.
-    return std::to_string(text.size()) + " bytes \"" + text.substr(0, 16) + "…" + text.substr(text.size() - 16) + "\"";
+    // Long texts are pasted digits: their length and ends tell them apart,
+    // cut between characters.
+    const auto continuation = [&](std::size_t at) { return (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80; };
+    std::size_t head = 16, tail = text.size() - 16;
+    while (continuation(head))
+        ++head;
+    while (continuation(tail))
+        --tail;
+    return std::to_string(text.size()) + " bytes \"" + text.substr(0, head) + "…" + text.substr(tail) + "\"";
 }
 
 Screen readScreen(driver::Driver& ui, TForm_talvex& form)

@@ -259,11 +259,19 @@ Action Session::draw()
         return text;
     };
     const auto click = [&](std::string target) {
-        // Where a click puts the caret in a text wider than its field is the
-        // font's and the scrolling's: such a field is clicked by its unit.
-        if (const auto* field = dynamic_cast<TEdit*>(controlNamed(*form_, target)); field && ui_.text(*field).size() > 8)
-            target = "Label" + std::to_string(std::stoi(target.substr(4)) + 1);
-        return (below(8) == 0 ? "click " + target + "\ndblclick " : "click ") + target;
+        bool twice = below(8) == 0;
+        if (const auto* field = dynamic_cast<TEdit*>(controlNamed(*form_, target))) {
+            const std::string text = ui_.text(*field);
+            // Where a click puts the caret in a text wider than its field is
+            // the font's and the scrolling's: such a field is clicked by its unit.
+            if (text.size() > 8)
+                target = "Label" + std::to_string(std::stoi(target.substr(4)) + 1);
+            // What a double click selects in a text of more than digits is a
+            // platform's own.
+            if (ui_.conventions().wordsOfItsOwn && text.find_first_not_of("0123456789") != std::string::npos)
+                twice = false;
+        }
+        return (twice ? "click " + target + "\ndblclick " : "click ") + target;
     };
 
     if (ui_.openBox()) {

@@ -44,7 +44,8 @@ def parse(output):
 
 
 def run(command, arguments, timeout=600):
-    done = subprocess.run(shlex.split(command) + arguments, capture_output=True, text=True, timeout=timeout)
+    done = subprocess.run(shlex.split(command) + arguments, capture_output=True, encoding="utf-8", errors="replace",
+                          timeout=timeout)
     if done.returncode != 0:
         raise RuntimeError(f"{command} {' '.join(arguments)} ended with {done.returncode}:\n{done.stderr[-3000:]}")
     return done
@@ -72,8 +73,11 @@ def first_difference(reference, other):
 def well_formed(actions):
     """No key repeats or comes up that is not down: a keyboard cannot."""
     held = set()
-    for action in actions:
+    for index, action in enumerate(actions):
         verb, _, key = action.partition(" ")
+        # A double click's second press follows its first.
+        if verb == "dblclick" and (index == 0 or actions[index - 1] != "click " + key):
+            return False
         key = key.split("+")[-1]
         if verb == "down":
             held.add(key)
@@ -198,7 +202,7 @@ def main():
                 print(f"\n{name}: seed {seed} step {step}: {fault}")
             rate = figures["steps"] / figures["seconds"] if figures["seconds"] else 0
             print(f"{name}: sessions {figures['sessions']} steps {figures['steps']} "
-                  f"steps/s {rate:.0f} (each of {options.jobs} processes) differences {differences} "
+                  f"steps/s {rate:.0f} ({options.jobs} processes) differences {differences} "
                   f"faults {len(faults)}")
             sys.stdout.flush()
     return 1 if failed else 0

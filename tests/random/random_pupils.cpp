@@ -24,6 +24,7 @@ namespace {
 
 const std::pair<const char*, bool driver::Conventions::*> conventionNames[] = {
     {"up-down-ignored", &driver::Conventions::upDownIgnored},
+    {"words-of-its-own", &driver::Conventions::wordsOfItsOwn},
 };
 
 int usage()
@@ -73,6 +74,7 @@ int main(int argc, char** argv)
     driver::Driver& ui = driver::theDriver();
     ui.prepare();
     Application->Initialize();
+    ui.shortenDoubleClicks();
     std::ios::sync_with_stdio(false);
     std::cout << "conventions";
     for (const auto& [name, member] : conventionNames) {

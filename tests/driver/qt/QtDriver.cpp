@@ -87,6 +87,13 @@ public:
             qputenv("QT_QPA_PLATFORM", "offscreen");
     }
 
+    void shortenDoubleClicks() override
+    {
+        // Random pupils' clicks come faster than any hand's: the time a
+        // double click, and a triple one, may take is cut to fit them.
+        QGuiApplication::styleHints()->setMouseDoubleClickInterval(20);
+    }
+
     void show(TForm& form) override
     {
         shown_ = &form;
@@ -296,9 +303,16 @@ public:
         // Through the window, as the window system's own clicks come: a box
         // that is up keeps them from the window behind it.
         QWindow* window = widget(form)->windowHandle();
+        // QTest puts its own interval between clicks, so that they never
+        // make a double one: a second press goes back to the first's time.
         if (twice)
-            QTest::lastMouseTimestamp -= QGuiApplication::styleHints()->mouseDoubleClickInterval();
+            QTest::lastMouseTimestamp -= QTest::mouseDoubleClickInterval;
         QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, QPoint(x, y));
+        // A pupil's next click comes later than a third one of a triple
+        // click (a field selects all its text for that); the interval is
+        // short here, see prepare().
+        if (twice)
+            QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 5);
     }
 
     void clickBoxOk() override
@@ -353,6 +367,7 @@ public:
     {
         Conventions qt;
         qt.upDownIgnored = true;
+        qt.wordsOfItsOwn = true; // Unicode's word boundaries
         return qt;
     }
 

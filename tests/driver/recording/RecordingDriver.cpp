@@ -159,8 +159,10 @@ public:
 
     bool routesInput() const override { return true; }
     bool drawsText() const override { return false; }
+    Conventions conventions() const override { return followed_; }
     bool follow(const Conventions& conventions) override
     {
+        followed_ = conventions;
         rec::System().upDownIgnored = conventions.upDownIgnored;
         return true;
     }
@@ -194,6 +196,8 @@ public:
     }
 
 private:
+    Conventions followed_;
+
     static TForm& form(TControl& control)
     {
         for (TControl* parent = &control; parent; parent = parent->Parent()) {
