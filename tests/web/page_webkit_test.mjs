@@ -201,7 +201,7 @@ describe('the page in WebKit', () => {
     assert.ok((await labels()).includes('16 баллов'), (await labels()).join('|'));
     seen = await layout();
     assert.deepEqual(seen.problems, []);
-    assert.deepEqual(seen.order, readingOrder('N баллов', 'N'));
+    assert.deepEqual(seen.order, readingOrder('N', 'N баллов'));
     assert.deepEqual(await errors(), []);
   });
 });

@@ -91,10 +91,11 @@ var LibraryTalvexDom = {
     },
 
     // A window stands at its designed size where the screen has room for
-    // it, scaled down, aspect kept, where it is only too low. On a screen
-    // narrower than the window, or where its texts do not fit its designed
+    // it. On a screen narrower or lower than the window (a phone either way
+    // up, a touch keyboard open), or where its texts do not fit its designed
     // bounds (a browser's minimum font size), its controls stand in one
-    // column instead, each at its narrow place, as wide as the screen.
+    // column instead, each at its narrow place, as wide as the screen: never
+    // the designed window drawn smaller than designed.
     fit: function() {
       TalvexDom.forms.forEach(function(form) {
         // A hidden window is fitted when shown: asking for the viewport's
@@ -105,23 +106,39 @@ var LibraryTalvexDom = {
         var width = form.width + 2, height = form.height + 30 + 2;
         // The layout viewport: a phone's window can be wider than its screen.
         var room = 8, view = document.documentElement;
-        var narrow = view.clientWidth - room < width;
+        var narrow = view.clientWidth - room < width || view.clientHeight - room < height;
         if (!narrow) {
           TalvexDom.narrow(form, false);
           narrow = TalvexDom.textOverflows(form);
         }
         TalvexDom.narrow(form, narrow);
-        var scale = narrow ? 1 : Math.max(0.1, Math.min(1, (view.clientHeight - room) / height));
-        form.frame.style.transform = scale < 1 ? 'scale(' + scale + ')' : '';
-        form.stage.style.width = narrow ? '' : width * scale + 'px';
-        form.stage.style.height = narrow ? '' : height * scale + 'px';
+        form.stage.style.width = narrow ? '' : width + 'px';
+        form.stage.style.height = narrow ? '' : height + 'px';
         if (narrow) TalvexDom.keepInView(form);
       });
     },
 
     narrow: function(form, narrow) {
       form.stage.classList.toggle('narrow', narrow);
+      // The boxes' OK a fingertip too.
+      document.documentElement.classList.toggle('narrow-screen', narrow);
       form.frame.style.maxWidth = narrow ? form.width + 2 + 'px' : '';
+    },
+
+    // The column's rows, and below the last field or button a gap that
+    // takes what the screen has left: the labels after it stand at the
+    // screen's foot, so that what a check shows there or takes away above
+    // it moves nothing else.
+    placeRows: function(client) {
+      var foot = 0, element;
+      for (element = client.firstElementChild; element; element = element.nextElementSibling) {
+        if (element.tagName !== 'SPAN' && element.talvexRow >= foot) foot = element.talvexRow + 1;
+      }
+      for (element = client.firstElementChild; element; element = element.nextElementSibling) {
+        var row = element.talvexRow;
+        if (row !== undefined) element.style.setProperty('--row', row + (row < foot ? 1 : 2));
+      }
+      client.style.setProperty('--foot', foot);
     },
 
     // A label past the client area's edge, at the designed bounds.
@@ -510,9 +527,11 @@ var LibraryTalvexDom = {
 
   talvex_dom_narrow_place__deps: ['$TalvexDom'],
   talvex_dom_narrow_place: function(id, row, column) {
-    var style = TalvexDom.elements[id].style;
-    style.setProperty('--row', row + 1);
-    style.setProperty('--column', column > 0 ? column : '1 / -1');
+    var element = TalvexDom.elements[id];
+    element.talvexRow = row;
+    element.classList.toggle('trail', column === 3);
+    element.style.setProperty('--column', column > 0 ? column : '1 / -1');
+    TalvexDom.placeRows(element.parentNode);
   },
 
   talvex_dom_color__deps: ['$TalvexDom'],
