@@ -14,7 +14,7 @@ std::vector<TForm*> forms;
 
 TApplication* Application = &theApplication;
 
-TForm::TForm() : TControl(nullptr), peer_(vcl::CreateFormPeer()) { forms.push_back(this); }
+TForm::TForm() : TWinControl(vcl::CreateFormPeer()) { forms.push_back(this); }
 
 TForm::~TForm()
 {
@@ -24,26 +24,24 @@ TForm::~TForm()
         delete *control;
 }
 
-vcl::ControlPeer& TForm::Peer() const { return *peer_; }
-
 void TForm::SetCaption(const AnsiString& caption)
 {
     caption_ = caption;
-    peer_->SetCaption(caption);
+    WindowPeer().SetCaption(caption);
 }
 
 void TForm::SetPlaceAndClientSize(int left, int top, int clientWidth, int clientHeight)
 {
-    peer_->SetPlaceAndClientSize(left, top, clientWidth, clientHeight);
+    WindowPeer().SetPlaceAndClientSize(left, top, clientWidth, clientHeight);
 }
 
 void TForm::SetColor(TColor color)
 {
     color_ = color;
-    peer_->SetColor(color);
+    WindowPeer().SetColor(color);
 }
 
-void TForm::Show() { peer_->Show(); }
+void TForm::Show() { WindowPeer().Show(); }
 
 TControl* TForm::ActiveControl() const
 {
@@ -70,7 +68,7 @@ void TForm::TabOrderChanged()
     std::vector<vcl::ControlPeer*> chain;
     for (TControl* control : tabStops(controls_))
         chain.push_back(&control->Peer());
-    peer_->SetTabOrder(chain);
+    WindowPeer().SetTabOrder(chain);
 }
 
 void TForm::ControlChanged(TControl& control, TChange change)
@@ -115,7 +113,7 @@ void TForm::SettleFocus()
     // control it comes to rather than after it, or not at all.
     if (!said.IsEmpty()) {
         TControl* spoken = next ? next : ActiveControl();
-        (spoken ? spoken->Peer() : *peer_).Announce(said);
+        (spoken ? spoken->Peer() : WindowPeer()).Announce(said);
     }
     if (next)
         next->SetFocus();

@@ -22,7 +22,7 @@ add_custom_command(OUTPUT ${lms_stamp}
 add_custom_target(lms_node_modules ALL DEPENDS ${lms_stamp})
 
 if(TALVEX_WEB_EXCEPTIONS STREQUAL js)
-    add_executable(window_tests ${shared_window_tests} web/parent_test.cpp driver/web/WebDriver.cpp)
+    add_executable(window_tests ${shared_window_tests} driver/web/WebDriver.cpp)
     target_include_directories(window_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
     target_link_libraries(window_tests PRIVATE talvex_window GTest::gtest talvex_compile_options)
     # The tests wait for their input while the page handles it: Asyncify, with
