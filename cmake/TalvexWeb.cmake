@@ -89,7 +89,7 @@ endfunction()
 
 # talvex_scorm_package(PAGE file.html OUTPUT file.zip TITLE title ID id):
 # the page as a SCORM 1.2 package for a learning platform, the page itself
-# its one SCO, under the title the platform lists it by.
+# its one SCO, under the title the platform lists it by, with its licence.
 include(${CMAKE_CURRENT_LIST_DIR}/SourceDateEpoch.cmake)
 function(talvex_scorm_package)
     cmake_parse_arguments(PACKAGE "" "PAGE;OUTPUT;TITLE;ID" "" ${ARGN})
@@ -101,8 +101,8 @@ function(talvex_scorm_package)
     configure_file(${PROJECT_SOURCE_DIR}/packaging/scorm/imsmanifest.xml.in ${manifest} @ONLY)
     add_custom_command(OUTPUT ${PACKAGE_OUTPUT}
         COMMAND ${TALVEX_PYTHON} ${PROJECT_SOURCE_DIR}/tools/scorm_package.py --epoch ${TALVEX_SOURCE_DATE_EPOCH}
-                --output ${PACKAGE_OUTPUT} ${manifest} ${PACKAGE_PAGE}
-        DEPENDS ${manifest} ${PACKAGE_PAGE} ${PROJECT_SOURCE_DIR}/tools/scorm_package.py
+                --output ${PACKAGE_OUTPUT} ${manifest} ${PACKAGE_PAGE} ${PROJECT_SOURCE_DIR}/COPYING
+        DEPENDS ${manifest} ${PACKAGE_PAGE} ${PROJECT_SOURCE_DIR}/COPYING ${PROJECT_SOURCE_DIR}/tools/scorm_package.py
         VERBATIM)
     add_custom_target(scorm12 ALL DEPENDS ${PACKAGE_OUTPUT})
 endfunction()

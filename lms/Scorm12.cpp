@@ -108,13 +108,24 @@ void Session::leave()
     call("LMSFinish", {AnsiString()});
 }
 
-bool Session::call(const char* function, const std::vector<AnsiString>& arguments, AnsiString* answer)
+bool Session::call(const char* function, const std::vector<AnsiString>& arguments)
 {
-    const std::optional<AnsiString> result = runTime_(function, arguments);
-    if (answer)
-        *answer = result.value_or(AnsiString());
+    const std::optional<AnsiString> answer = runTime_(function, arguments);
+    if (!answer)
+        return false;
+    // The run time's own word first. Its error code is asked only when the
+    // answer is neither word, and a code that is no number (an empty one,
+    // null, a function that throws or is not there) is no failure.
+    if (*answer == AnsiString(u8"true"))
+        return true;
+    if (*answer == AnsiString(u8"false"))
+        return false;
     const std::optional<AnsiString> error = runTime_("LMSGetLastError", {});
-    return result && error && error->Bytes() == "0";
+    try {
+        return !error || StrToInt(*error) == 0;
+    } catch (const EConvertError&) {
+        return true;
+    }
 }
 
 bool Session::set(const std::string& element, const AnsiString& value)
@@ -126,8 +137,9 @@ bool Session::set(const std::string& element, const char* value) { return set(el
 
 std::string Session::get(const char* element)
 {
-    AnsiString value;
-    return call("LMSGetValue", {ascii(element)}, &value) ? value.Bytes() : std::string();
+    // A value is its own answer: what could not be read comes back empty.
+    const std::optional<AnsiString> value = runTime_("LMSGetValue", {ascii(element)});
+    return value ? value->Bytes() : std::string();
 }
 
 } // namespace lms

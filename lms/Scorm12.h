@@ -47,9 +47,8 @@ public:
     void leave();
 
 private:
-    // The call and the run time's error code for it: true when both
-    // answered and the code is 0. answer gets what the call returned.
-    bool call(const char* function, const std::vector<AnsiString>& arguments, AnsiString* answer = nullptr);
+    // True when the run time took the call.
+    bool call(const char* function, const std::vector<AnsiString>& arguments);
     bool set(const std::string& element, const AnsiString& value);
     bool set(const std::string& element, const char* value);
     // The element's value, empty when it could not be read.

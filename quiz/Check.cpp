@@ -71,7 +71,8 @@ void checkAnswers(State& state, Window& window)
         const bool counted = answers[row] == right;
         if (counted)
             ++state.tally;
-        state.checked.push_back({window.answerFieldText(row), right, counted});
+        const AnsiString typed = window.answerFieldText(row);
+        state.checked.push_back({AnsiString::FromBytes(typed.Bytes().substr(0, longestAnswerKept)), right, counted});
         window.markAnswer(row, counted);
     }
 

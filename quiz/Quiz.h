@@ -21,9 +21,15 @@ namespace quiz {
 using Draw = std::function<int()>;
 int randomDraw();
 
+// What is kept of an answer once checked: more than any amount needs, and
+// short enough that a whole test's sixteen fit what a learning platform
+// keeps of a test left half-way (4,096 characters), and each one what it
+// keeps of an answer (255).
+constexpr std::size_t longestAnswerKept = 240;
+
 // One answer field as a completed check found it.
 struct CheckedAnswer {
-    AnsiString text;     // what the field held
+    AnsiString text;     // what the field held, its first longestAnswerKept characters
     std::int64_t right;  // the amount it should have held
     bool counted;        // it held that amount: a point
 };

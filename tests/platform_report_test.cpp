@@ -33,6 +33,11 @@ struct FakeRunTime {
     bool initializeFails = false;
     bool throws = false;
     std::string lastError = "0";
+    // How the run time says yes, and what its error code looks like from
+    // outside (nothing: the function throws or is missing).
+    std::string yes = "true";
+    std::optional<std::string> errorShown;
+    bool errorHidden = false;
 
     std::optional<AnsiString> operator()(const char* function, const std::vector<AnsiString>& arguments)
     {
@@ -40,8 +45,12 @@ struct FakeRunTime {
         for (const AnsiString& argument : arguments)
             texts.push_back(argument.ToUtf8());
         const std::string name = function;
-        if (name == "LMSGetLastError")
-            return AnsiString::FromUtf8(lastError);
+        if (name == "LMSGetLastError") {
+            errorsAsked += 1;
+            if (errorHidden)
+                return std::nullopt;
+            return AnsiString::FromUtf8(errorShown.value_or(lastError));
+        }
         calls.push_back({name, texts});
         if (throws)
             return std::nullopt;
@@ -59,8 +68,9 @@ struct FakeRunTime {
         }
         if (name == "LMSGetValue")
             return AnsiString::FromUtf8(model[texts.at(0)]);
-        return AnsiString(u8"true");
+        return AnsiString::FromUtf8(yes);
     }
+    int errorsAsked = 0;
 
     std::vector<Call> setValues() const
     {
@@ -323,6 +333,70 @@ TEST_F(PlatformTest, APlatformThatRefusesNeverStopsTheTest)
     EXPECT_EQ(platform.calls, (std::vector<Call>{{"LMSInitialize", {""}}}));
     EXPECT_EQ(window.gradeLabel.ToUtf8(), "5");
     EXPECT_EQ(window.scoreLabel.ToUtf8(), "16 баллов");
+}
+
+TEST_F(PlatformTest, TheRunTimesOwnAnswerDecidesItsErrorCodeOnlyExplains)
+{
+    struct Case {
+        const char* what;
+        std::string yes;                  // a successful call's answer
+        std::optional<std::string> error; // the code the run time shows
+        bool errorHidden;                 // LMSGetLastError throws or is missing
+        bool initializeSaysFalse;
+        bool reported;
+        int errorsAsked;
+    };
+    const Case cases[] = {
+        {"true, code 0", "true", "0", false, false, true, 0},
+        {"true, an empty code", "true", "", false, false, true, 0},
+        {"true, code null", "true", "null", false, false, true, 0},
+        {"true, a stale 101", "true", "101", false, false, true, 0},
+        {"true, no code at all", "true", std::nullopt, true, false, true, 0},
+        {"false with code 0", "true", "0", false, true, false, 0},
+        // An answer that is neither word: the code decides, and only a
+        // number other than 0 refuses.
+        {"undefined, code 0", "undefined", "0", false, false, true, 89},
+        {"undefined, no code", "undefined", std::nullopt, true, false, true, 89},
+        {"undefined, code 101", "undefined", "101", false, false, false, 1},
+    };
+    for (const Case& c : cases) {
+        platform = FakeRunTime();
+        platform.yes = c.yes;
+        platform.errorShown = c.error;
+        platform.errorHidden = c.errorHidden;
+        if (c.initializeSaysFalse) {
+            platform.initializeFails = true;
+            platform.errorShown = "0";
+        }
+        state = stateDrawing({0, 4, 2, 9});
+        window = FakeWindow();
+        start();
+        playWith({0, 0, 0, 1});
+        session->leave();
+        EXPECT_EQ(window.gradeLabel.ToUtf8(), "5") << c.what;
+        EXPECT_EQ(platform.model["cmi.core.score.raw"], c.reported ? "93.75" : "") << c.what;
+        EXPECT_EQ(platform.model["cmi.core.lesson_status"], c.reported ? "passed" : "not attempted") << c.what;
+        EXPECT_EQ(platform.count("LMSFinish"), c.reported ? 1 : 0) << c.what;
+        EXPECT_EQ(platform.errorsAsked, c.errorsAsked) << c.what;
+    }
+}
+
+TEST_F(PlatformTest, AnAnswerGoesToThePlatformAsMuchAsItKeeps)
+{
+    // The longest text a field takes, and a right amount all the same.
+    state = stateDrawing({0});
+    start();
+    for (int question = 0; question < 4; ++question) {
+        quiz::setUpQuestion(state, window);
+        window.type({u8"8388608", u8"1048576", u8"1024", u8"1"});
+        if (question == 3)
+            window.fields[2] = AnsiString::FromBytes(std::string(32763, '0') + "1024");
+        quiz::checkAnswers(state, window);
+        session->checked(state);
+    }
+    EXPECT_EQ(platform.model["cmi.interactions.14.student_response"], std::string(quiz::longestAnswerKept, '0'));
+    EXPECT_LE(quiz::longestAnswerKept, 255u);
+    EXPECT_EQ(platform.model["cmi.interactions.14.result"], "correct");
 }
 
 TEST(PlatformReport, NoPlatformNoCalls)

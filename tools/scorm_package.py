@@ -5,6 +5,7 @@ the same time and mode: the same files and time give the same bytes."""
 
 import argparse
 import os
+import stat
 import time
 import zipfile
 
@@ -24,7 +25,9 @@ def main():
             entry = zipfile.ZipInfo(os.path.basename(path), date_time=stamp)
             entry.compress_type = zipfile.ZIP_DEFLATED
             entry.create_system = 3  # Unix, so that the mode below counts
-            entry.external_attr = 0o644 << 16
+            # A regular file's type with its permissions, as unzip and
+            # platforms that unpack with them expect.
+            entry.external_attr = (stat.S_IFREG | 0o644) << 16
             with open(path, "rb") as file:
                 archive.writestr(entry, file.read(), compresslevel=9)
     os.replace(partial, args.output)

@@ -53,4 +53,11 @@ if [ "$listed" != "$packed" ]; then
     echo "files listed: $listed; in the package: $packed" >&2
     failed=1
 fi
+
+# Regular files readable by all, as unzip lists them (-rw-r--r--): a
+# member without its type comes out as a mode some unpackers refuse.
+modes=$(python3 -c 'import sys, zipfile
+for m in zipfile.ZipFile(sys.argv[1]).infolist():
+    if m.external_attr >> 16 != 0o100644: print(m.filename, oct(m.external_attr >> 16))' "$zip")
+[ -z "$modes" ] || { echo "members not -rw-r--r--: $modes" >&2; failed=1; }
 exit $failed

@@ -197,12 +197,10 @@ async function platformTab(query) {
   return tab;
 }
 
-// Each call the package makes is followed by its check of the error.
-function eachCallChecked(all) {
-  all.forEach((call, n) => {
-    if (call.name !== 'LMSGetLastError')
-      assert.equal(all[n + 1]?.name, 'LMSGetLastError', `${call.name}(${call.args}) left unchecked`);
-  });
+// A run time that answers every call with its own word is never asked
+// for an error code besides.
+function noCodeAsked(all) {
+  assert.deepEqual(all.filter((call) => call.name === 'LMSGetLastError'), []);
 }
 
 function sessionSeconds(text) {
@@ -261,7 +259,7 @@ describe(`the SCORM 1.2 package in ${engine}`, () => {
     const finished = await calls(tab);
     assert.equal(finished.filter((call) => call.name === 'LMSFinish').length, 1);
     assert.equal(finished.length, made.length + 1);
-    eachCallChecked(await allCalls(tab));
+    noCodeAsked(await allCalls(tab));
     assert.equal((await tab.evaluate(() => model())).core.lesson_status, 'failed');
     assert.deepEqual(tab.problems, []);
     await tab.close();
