@@ -25,30 +25,27 @@ namespace {
 // Control characters, Ctrl+Backspace's 127 among them, type no text.
 constexpr bool isControl(char16_t character) { return character < 0x20 || character == 0x7F; }
 
-// The characters a key press types, as the fields of a Windows program get
-// them: control characters for Enter, Escape, Backspace and Ctrl+letter
-// included. Keys that type nothing (arrows, Home, Delete, Shift+Insert,
-// Tab...) give nothing and keep their usual effect.
+// The characters a key press types, as the layer's rule has it; a key
+// that types text brings Qt's. Keys that type nothing (arrows, Home,
+// Delete, Shift+Insert, Tab...) give nothing and keep their usual effect.
 std::optional<AnsiString> TypedCharacters(const QKeyEvent& event)
 {
-    const auto character = [](char typed) { return AnsiString::FromBytes(std::string(1, typed)); };
     const int key = event.key();
     const auto modifiers = event.modifiers();
-    const bool control = modifiers & Qt::ControlModifier;
-    const bool alt = modifiers & Qt::AltModifier;
-
-    if (key == Qt::Key_Backspace)
-        return character(control ? keys::CtrlBackspace : keys::Backspace);
-    if (key == Qt::Key_Return || key == Qt::Key_Enter)
-        return character(keys::Enter);
-    if (key == Qt::Key_Escape)
-        return character(keys::Escape);
-    if (control && !alt && key >= Qt::Key_A && key <= Qt::Key_Z)
-        return character(keys::Ctrl(static_cast<char>('A' + key - Qt::Key_A)));
-    if (control && !alt)
-        return std::nullopt; // a shortcut such as Ctrl+Left; it types nothing
-    // Whatever else brings text (Alt+key, AltGr as Ctrl+Alt) types it, and
-    // the text is filtered like any other: the edit box would insert it.
+    keys::Stroke stroke;
+    stroke.named = key == Qt::Key_Backspace                         ? keys::Named::Backspace
+                   : key == Qt::Key_Return || key == Qt::Key_Enter ? keys::Named::Enter
+                   : key == Qt::Key_Escape                         ? keys::Named::Escape
+                                                                   : keys::Named::Other;
+    if (key >= Qt::Key_A && key <= Qt::Key_Z)
+        stroke.letter = static_cast<char>('A' + key - Qt::Key_A);
+    stroke.control = modifiers & Qt::ControlModifier;
+    stroke.alt = modifiers & Qt::AltModifier;
+    const keys::Typed typed = keys::TypedBy(stroke);
+    if (typed.kind == keys::Typed::Character)
+        return AnsiString::FromBytes(std::string(1, typed.character));
+    if (typed.kind == keys::Typed::Nothing)
+        return std::nullopt;
 
     const QString text = event.text();
     const bool printable = !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) {

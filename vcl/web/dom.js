@@ -175,24 +175,22 @@ var LibraryTalvexDom = {
       if (shift) scrollBy(0, shift);
     },
 
-    // The characters a key press types, as a Windows field gets them; null
-    // for keys that type nothing (arrows, Delete, Home, Tab, Shift+Insert)
-    // and for keys an input method or touch keyboard is composing with,
-    // whose text comes later as beforeinput or compositionend.
-    typed: function(event) {
+    // A key press in the layer's terms (keys::Stroke in rtl/Keys.h), with
+    // the one character it brings, if any; null for keys an input method
+    // or touch keyboard is composing with, whose text comes later as
+    // beforeinput or compositionend.
+    named: {Backspace: 1, Enter: 2, Escape: 3},
+    stroke: function(event) {
       if (event.isComposing || event.keyCode === 229) return null;
-      var control = event.ctrlKey, alt = event.altKey;
-      if (event.key === 'Backspace') return control ? 127 : 8;
-      if (event.key === 'Enter') return 13;
-      if (event.key === 'Escape') return 27;
-      if (control && !alt) {
-        var code = event.keyCode;
-        return code >= 65 && code <= 90 ? code - 64 : null;
-      }
-      if (event.metaKey) return null;
-      var key = event.key;
-      var point = key.codePointAt(0);
-      return key.length === String.fromCodePoint(point).length && point >= 0x20 && point !== 0x7F ? point : null;
+      var key = event.key, code = event.keyCode, point = key.codePointAt(0);
+      var text = key.length === String.fromCodePoint(point).length && point >= 0x20 && point !== 0x7F ? point : 0;
+      return [TalvexDom.named[key] || 0, code >= 65 && code <= 90 ? code : 0, event.ctrlKey, event.altKey, event.metaKey,
+              text];
+    },
+
+    // WebKit names Shift+Tab's key by none of its names.
+    isTab: function(event) {
+      return event.key === 'Tab' || event.keyCode === 9;
     },
 
     erase: function(input) {
@@ -213,10 +211,10 @@ var LibraryTalvexDom = {
       input.setRangeText(text.slice(0, room), start, end, 'end');
     },
 
-    // Every typed character goes to the program's field, which carries out
-    // what it does. True when the browser may go on with the key.
-    press: function(input, code) {
-      return !!_talvex_edit_key(TalvexDom.owners[TalvexDom.idOf(input)], code);
+    // Every key pressed in a field goes to the program's field, which
+    // carries out what it types. True when the browser may go on with it.
+    press: function(input, stroke) {
+      return !!_talvex_edit_key.apply(null, [TalvexDom.owners[TalvexDom.idOf(input)]].concat(stroke));
     },
 
     // Text that arrives whole (a touch keyboard, an input method's commit):
@@ -230,30 +228,15 @@ var LibraryTalvexDom = {
       _free(buffer);
     },
 
-    // Tab and Shift+Tab go round the form's Tab stops and never leave it.
-    tab: function(form, event) {
-      var stops = form.chain.map(function(id) { return TalvexDom.elements[id]; }).filter(function(element) {
-        return element && !element.hidden && !element.disabled;
-      });
-      if (!stops.length) return;
-      var at = stops.indexOf(document.activeElement);
-      var next = at < 0 ? (event.shiftKey ? stops.length - 1 : 0)
-                        : (at + (event.shiftKey ? stops.length - 1 : 1)) % stops.length;
-      var element = stops[next];
-      // Selected before the focus comes: a screen reader says the selection
-      // with the field, and hears of no change after.
-      if (element.select) element.select();
-      element.focus();
-    },
-
     keydown: function(form, event) {
       if (TalvexDom.openBox) return;
-      if (event.key === 'Tab' && !event.ctrlKey && !event.altKey && !event.metaKey) {
+      var target = event.target;
+      // Tab and Shift+Tab go round the form's Tab stops and never leave it.
+      if (TalvexDom.isTab(event) && !event.ctrlKey && !event.altKey && !event.metaKey) {
         event.preventDefault();
-        TalvexDom.tab(form, event);
+        _talvex_tab(TalvexDom.owners[TalvexDom.idOf(target)], event.shiftKey);
         return;
       }
-      var target = event.target;
       // Enter on a button is the program's to decide, repeats included.
       if (target.tagName === 'BUTTON' && event.key === 'Enter') {
         event.preventDefault();
@@ -262,8 +245,8 @@ var LibraryTalvexDom = {
         return;
       }
       if (target.tagName !== 'INPUT') return;
-      var code = TalvexDom.typed(event);
-      if (code !== null && !TalvexDom.press(target, code)) event.preventDefault();
+      var stroke = TalvexDom.stroke(event);
+      if (stroke && !TalvexDom.press(target, stroke)) event.preventDefault();
     },
 
     beforeinput: function(event) {
@@ -276,7 +259,7 @@ var LibraryTalvexDom = {
         break;
       case 'deleteContentBackward': // a touch keyboard's backspace
         event.preventDefault();
-        TalvexDom.press(input, 8);
+        TalvexDom.press(input, [TalvexDom.named.Backspace, 0, false, false, false, 0]);
         break;
       case 'insertFromDrop':
         event.preventDefault();
@@ -385,9 +368,14 @@ var LibraryTalvexDom = {
       TalvexDom.behindBox(false);
       TalvexDom.going(dialog);
       setTimeout(function() { dialog.remove(); }, TalvexDom.goneAfter);
+      // The layer puts the focus where it belongs; a field it comes back
+      // to gets back its caret and selection.
+      var behind = TalvexDom.selectionBehindBox;
       _talvex_box_closed();
-      if (TalvexDom.boxes.length) TalvexDom.showBox();
-      else TalvexDom.selectionBehindBox = null;
+      if (TalvexDom.boxes.length) return TalvexDom.showBox();
+      TalvexDom.selectionBehindBox = null;
+      if (behind && document.activeElement === behind.element)
+        behind.element.setSelectionRange(behind.start, behind.end, behind.direction);
     },
 
     // A control's element, on the form's client area. Only the fields and
@@ -551,16 +539,20 @@ var LibraryTalvexDom = {
     TalvexDom.elements[id].style.backgroundColor = '#' + (0x1000000 + color).toString(16).slice(1);
   },
 
-  talvex_dom_set_text__deps: ['$TalvexDom'],
-  talvex_dom_set_text: function(id, text) {
-    var element = TalvexDom.elements[id];
-    text = UTF8ToString(text);
-    if (element.talvexForm) element.talvexForm.caption.textContent = text;
-    else if (element.tagName === 'INPUT') element.value = text;
-    else {
-      element.textContent = text;
-      TalvexDom.refit(); // a longer caption may no longer fit the designed bounds
-    }
+  talvex_dom_form_caption__deps: ['$TalvexDom'],
+  talvex_dom_form_caption: function(id, text) {
+    TalvexDom.elements[id].talvexForm.caption.textContent = UTF8ToString(text);
+  },
+
+  talvex_dom_caption__deps: ['$TalvexDom'],
+  talvex_dom_caption: function(id, text) {
+    TalvexDom.elements[id].textContent = UTF8ToString(text);
+    TalvexDom.refit(); // a longer caption may no longer fit the designed bounds
+  },
+
+  talvex_dom_set_value__deps: ['$TalvexDom'],
+  talvex_dom_set_value: function(id, text) {
+    TalvexDom.elements[id].value = UTF8ToString(text);
   },
 
   talvex_dom_max_length__deps: ['$TalvexDom'],
@@ -578,10 +570,9 @@ var LibraryTalvexDom = {
     TalvexDom.erase(TalvexDom.elements[id]);
   },
 
-  talvex_dom_text__deps: ['$TalvexDom'],
-  talvex_dom_text: function(id) {
-    var element = TalvexDom.elements[id];
-    var text = element.tagName === 'INPUT' ? element.value : element.textContent;
+  talvex_dom_value__deps: ['$TalvexDom'],
+  talvex_dom_value: function(id) {
+    var text = TalvexDom.elements[id].value;
     var size = lengthBytesUTF8(text) + 1;
     var buffer = _malloc(size);
     stringToUTF8(text, buffer, size);
@@ -593,16 +584,29 @@ var LibraryTalvexDom = {
     return document.activeElement === TalvexDom.elements[id];
   },
 
-  // A field the focus comes back to from a box gets back its caret and
-  // selection.
   talvex_dom_focus__deps: ['$TalvexDom'],
   talvex_dom_focus: function(id) {
-    var element = TalvexDom.elements[id], behind = TalvexDom.selectionBehindBox;
+    var element = TalvexDom.elements[id], form = element.parentNode.talvexForm;
     element.focus();
-    if (behind && behind.element === element) {
-      TalvexDom.selectionBehindBox = null;
-      element.setSelectionRange(behind.start, behind.end, behind.direction);
+    // A desktop's screen reader says a window's title as it opens: here
+    // with the control the window's focus starts on, that once.
+    if (form && form.opening && document.activeElement === element) {
+      form.opening = false;
+      if (!element.hasAttribute('aria-describedby')) {
+        element.setAttribute('aria-describedby', form.caption.id);
+        element.addEventListener('blur', function() { element.removeAttribute('aria-describedby'); }, {once: true});
+      }
     }
+  },
+
+  // Tab into a field selects its text, as on the desktop; selected before
+  // the focus comes, a screen reader says the selection with the field and
+  // hears of no change after.
+  talvex_dom_tab_to__deps: ['$TalvexDom'],
+  talvex_dom_tab_to: function(id) {
+    var element = TalvexDom.elements[id];
+    if (element.select) element.select();
+    element.focus();
   },
 
   // Said once, politely: after what a screen reader says of the control
@@ -633,19 +637,11 @@ var LibraryTalvexDom = {
   },
 
   talvex_dom_show__deps: ['$TalvexDom'],
-  // A window that opens takes the focus, on its first Tab stop that can.
   talvex_dom_show: function(id) {
     var form = TalvexDom.elements[id].talvexForm;
     form.stage.hidden = false;
+    form.opening = true;
     TalvexDom.fit();
-    if (!form.frame.contains(document.activeElement)) TalvexDom.tab(form, {shiftKey: false});
-    // A desktop's screen reader says a window's title as it opens: here
-    // with the control the window's focus starts on, that once.
-    var first = document.activeElement;
-    if (form.frame.contains(first) && !first.hasAttribute('aria-describedby')) {
-      first.setAttribute('aria-describedby', form.caption.id);
-      first.addEventListener('blur', function() { first.removeAttribute('aria-describedby'); }, {once: true});
-    }
   },
 
   talvex_dom_language: function(code) {
