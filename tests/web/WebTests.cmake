@@ -69,7 +69,8 @@ endforeach()
 
 add_test(NAME web_page COMMAND node --test ${CMAKE_CURRENT_SOURCE_DIR}/web/page_test.mjs)
 add_test(NAME web_page_in_webkit COMMAND node --test ${CMAKE_CURRENT_SOURCE_DIR}/web/page_webkit_test.mjs)
-set_tests_properties(web_page web_page_in_webkit PROPERTIES TIMEOUT 300
+add_test(NAME web_page_contrast COMMAND node --test ${CMAKE_CURRENT_SOURCE_DIR}/web/contrast_test.mjs)
+set_tests_properties(web_page web_page_in_webkit web_page_contrast PROPERTIES TIMEOUT 300
                      ENVIRONMENT "${node_env};TALVEX_PAGE=${PROJECT_BINARY_DIR}/talvex.html")
 
 # The SCORM 1.2 package: its manifest, and the package played on the
