@@ -111,6 +111,16 @@ public:
         for (ControlPeer* peer : chain)
             native_.tabOrder.push_back(&peer->Native());
     }
+    std::unique_ptr<LabelPeer> CreateLabel() override { return std::make_unique<RecordedLabel>(native_); }
+    std::unique_ptr<EditPeer> CreateEdit(TEdit& edit) override
+    {
+        return std::make_unique<RecordedEdit>(edit, native_);
+    }
+    std::unique_ptr<ButtonPeer> CreateButton(TButton& button) override
+    {
+        return std::make_unique<RecordedButton>(button, native_);
+    }
+
     void Show() override
     {
         native_.shown = true;
@@ -127,18 +137,6 @@ public:
 } // namespace
 
 std::unique_ptr<FormPeer> CreateFormPeer() { return std::make_unique<RecordedForm>(); }
-std::unique_ptr<LabelPeer> CreateLabelPeer(ControlPeer& parent)
-{
-    return std::make_unique<RecordedLabel>(parent.Native());
-}
-std::unique_ptr<EditPeer> CreateEditPeer(TEdit& edit, ControlPeer& parent)
-{
-    return std::make_unique<RecordedEdit>(edit, parent.Native());
-}
-std::unique_ptr<ButtonPeer> CreateButtonPeer(TButton& button, ControlPeer& parent)
-{
-    return std::make_unique<RecordedButton>(button, parent.Native());
-}
 
 void StartWindowSystem() {}
 void SetApplicationTitle(const AnsiString&) {}

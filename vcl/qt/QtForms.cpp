@@ -172,16 +172,20 @@ private:
     bool framed_ = false;
 };
 
-class QtFormPeer : public WidgetPeer<FormPeer> {
+class QtFormPeer : public WidgetPeer<FormPeer, Form> {
 public:
     // The window keeps its designed light look on a dark desktop too; its
     // message boxes follow the desktop.
     QtFormPeer() : WidgetPeer(new Form) { Widget()->setPalette(ClassicPalette()); }
 
+    std::unique_ptr<LabelPeer> CreateLabel() override { return CreateLabelPeer(Typed()); }
+    std::unique_ptr<EditPeer> CreateEdit(TEdit& edit) override { return CreateEditPeer(edit, Typed()); }
+    std::unique_ptr<ButtonPeer> CreateButton(TButton& button) override { return CreateButtonPeer(button, Typed()); }
+
     void SetCaption(const AnsiString& caption) override { Widget()->setWindowTitle(ToQString(caption)); }
     void SetPlaceAndClientSize(int left, int top, int clientWidth, int clientHeight) override
     {
-        form().SetDesignedPlace(QPoint(left, top));
+        Typed().SetDesignedPlace(QPoint(left, top));
         Widget()->setFixedSize(clientWidth, clientHeight);
     }
     void SetColor(TColor color) override { SetPaletteColor(QPalette::Window, color); }
@@ -195,10 +199,7 @@ public:
             previous = widget;
         }
     }
-    void Show() override { form().Show(); }
-
-private:
-    Form& form() const { return static_cast<Form&>(*Widget()); }
+    void Show() override { Typed().Show(); }
 };
 
 // The text of a message box. A QLabel breaks lines only between words and
