@@ -143,6 +143,8 @@ public:
     virtual Conventions conventions() const { return {}; }
     // Once the window system has started, for sessions of random pupils.
     virtual void shortenDoubleClicks() {}
+    // A program that runs no tests of gtest's tells a page's runner it ended.
+    virtual void finish(bool /*passed*/) {}
     // The recording back end takes another platform's conventions to be
     // judged against it; a real one cannot.
     virtual bool follow(const Conventions&) { return false; }
