@@ -67,21 +67,23 @@ def first_difference(reference, other):
 
 
 def well_formed(actions):
-    """No key repeats or comes up that is not down: a keyboard cannot."""
-    held = set()
+    """As a pupil's hands make them: a key that goes down repeats and comes
+    up before anything else happens, and a double click's second press
+    follows its first."""
+    held = None
     for index, action in enumerate(actions):
-        verb, _, key = action.partition(" ")
-        # A double click's second press follows its first.
-        if verb == "dblclick" and (index == 0 or actions[index - 1] != "click " + key):
+        verb, _, rest = action.partition(" ")
+        key = rest.split("+")[-1]
+        if held is not None and not (verb in ("repeat", "up") and key == held):
             return False
-        key = key.split("+")[-1]
         if verb == "down":
-            held.add(key)
-        elif verb in ("repeat", "up"):
-            if key not in held:
-                return False
-            if verb == "up":
-                held.discard(key)
+            held = key
+        elif verb in ("repeat", "up") and held is None:
+            return False
+        elif verb == "up":
+            held = None
+        elif verb == "dblclick" and (index == 0 or actions[index - 1] != "click " + rest):
+            return False
     return True
 
 

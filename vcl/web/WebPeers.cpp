@@ -237,6 +237,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void talvex_tab(TControl* from, bool backward)
 }
 
 extern "C" EMSCRIPTEN_KEEPALIVE void talvex_box_closed() { vcl::MessageBoxClosed(); }
+extern "C" EMSCRIPTEN_KEEPALIVE int talvex_box_takes_key(int autoRepeat) { return vcl::BoxTakesKey(autoRepeat != 0); }
 
 namespace vcl {
 

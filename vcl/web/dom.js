@@ -263,6 +263,14 @@ var LibraryTalvexDom = {
         _talvex_tab(TalvexDom.owners[TalvexDom.idOf(target)], event.shiftKey);
         return;
       }
+      // The arrows move the focus from a button as Tab does: the form's
+      // dialog keys.
+      var arrow = { ArrowLeft: true, ArrowUp: true, ArrowRight: false, ArrowDown: false }[event.key];
+      if (target.tagName === 'BUTTON' && arrow !== undefined && !event.ctrlKey && !event.altKey && !event.metaKey) {
+        event.preventDefault();
+        _talvex_tab(TalvexDom.owners[TalvexDom.idOf(target)], arrow);
+        return;
+      }
       // Enter on a button is the program's to decide, repeats included.
       if (target.tagName === 'BUTTON' && event.key === 'Enter') {
         event.preventDefault();
@@ -354,7 +362,13 @@ var LibraryTalvexDom = {
       dialog.append(caption, body, buttons);
       ok.addEventListener('click', TalvexDom.closeBox);
       dialog.addEventListener('keydown', function(event) {
-        if (event.key === 'Enter' || event.key === ' ' || event.key === 'Escape') {
+        // Which of a held key's repeats a box answers is the layer's to say.
+        if (event.repeat && !_talvex_box_takes_key(1)) {
+          event.preventDefault();
+          return;
+        }
+        // Space is OK's own: it closes the box as it comes up, as a button does.
+        if (event.key === 'Enter' || event.key === 'Escape') {
           event.preventDefault();
           TalvexDom.closeBox();
         } else if (event.key === 'Tab') {
@@ -523,6 +537,9 @@ var LibraryTalvexDom = {
     var element = TalvexDom.elements[id];
     if ('disabled' in element) element.disabled = !enabled;
     else element.classList.toggle('disabled', !enabled);
+    // A disabled control gets no mousedown for the press to be kept from
+    // taking the focus away (Chromium): the press goes to what is behind it.
+    if ('disabled' in element) element.style.pointerEvents = enabled ? '' : 'none';
   },
 
   talvex_dom_font__deps: ['$TalvexDom'],
