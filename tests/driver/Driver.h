@@ -46,11 +46,20 @@ struct Selection {
 // program's, which the recording back end follows: the judge of random
 // pupils holds the recording back end to this platform's way instead.
 struct Conventions {
-    // Up and Down in a single-line field: nothing (Windows: Left, Right).
+    // Up and Down in a single-line field: nothing (Windows: Left, Right),
+    // or to its start and end (the browsers).
     bool upDownIgnored = false;
+    bool upDownToEnds = false;
     // A double click selects a word by rules of its own (Windows': the run
     // between spaces); alike where a text is all digits.
     bool wordsOfItsOwn = false;
+    // An arrow with a selection and no Shift: the caret goes to the end of
+    // the selection it points to (Windows: on from the caret).
+    bool arrowCollapsesSelection = false;
+    // The controls stand elsewhere than designed (a phone's one column):
+    // a press at a designed spot, or where a hidden control stood, means
+    // nothing there.
+    bool notAtDesignedPlaces = false;
 };
 
 // What the window's frame offers.

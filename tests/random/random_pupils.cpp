@@ -29,7 +29,10 @@ namespace {
 
 const std::pair<const char*, bool driver::Conventions::*> conventionNames[] = {
     {"up-down-ignored", &driver::Conventions::upDownIgnored},
+    {"up-down-to-ends", &driver::Conventions::upDownToEnds},
     {"words-of-its-own", &driver::Conventions::wordsOfItsOwn},
+    {"arrow-collapses-selection", &driver::Conventions::arrowCollapsesSelection},
+    {"not-at-designed-places", &driver::Conventions::notAtDesignedPlaces},
 };
 
 std::string percentDecoded(const std::string& text)

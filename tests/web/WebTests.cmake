@@ -80,7 +80,7 @@ endforeach()
 
 # Random pupils in each engine, in the designed layout and on a phone's
 # screen, every step's screen judged against the recording back end's.
-foreach(engine chromium firefox webkit chromium-phone webkit-phone)
+foreach(engine chromium firefox webkit chromium-phone firefox-phone)
     string(REPLACE "-" "_on_a_" name ${engine})
     add_test(NAME random_pupils_in_${name}
              COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/random/judge.py

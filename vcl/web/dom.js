@@ -27,6 +27,13 @@ var LibraryTalvexDom = {
         if (TalvexDom.openBox || !target.closest) return;
         if (!target.closest('input:not(:disabled), button:not(:disabled), dialog')) event.preventDefault();
       });
+      // A tap there likewise: the browser's own mousedown after a touch
+      // moves the focus whatever the page says.
+      document.addEventListener('touchend', function(event) {
+        var target = event.target;
+        if (TalvexDom.openBox || !target.closest) return;
+        if (!target.closest('input:not(:disabled), button:not(:disabled), dialog')) event.preventDefault();
+      }, { passive: false });
       // A press behind a box leaves the focus on the box, modal yet or not.
       addEventListener('mousedown', function(event) {
         if (TalvexDom.openBox && !TalvexDom.openBox.contains(event.target)) event.preventDefault();

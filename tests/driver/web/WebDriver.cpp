@@ -347,8 +347,12 @@ public:
 
     Conventions conventions() const override
     {
+        static const bool phone = request("{\"op\":\"screen\"}").starts_with("phone");
         Conventions page;
         page.wordsOfItsOwn = true; // the browser's word boundaries
+        page.upDownToEnds = true;
+        page.arrowCollapsesSelection = true;
+        page.notAtDesignedPlaces = phone;
         return page;
     }
 

@@ -48,6 +48,7 @@ function handler(hands, finish) {
     case 'getClipboard': return hands.getClipboard();
     case 'grab': return hands.grab(request.path, request.element);
     case 'engine': return engine;
+    case 'screen': return phone ? (hands.touch ? 'phone by touch' : 'phone') : 'desktop';
     case 'end': await finish(request.passed); return null;
     default: throw new Error(`unknown request ${request.op}`);
     }
