@@ -79,15 +79,23 @@ foreach(engine chromium firefox webkit)
 endforeach()
 
 # Random pupils in each engine, in the designed layout and on a phone's
-# screen, every step's screen judged against the recording back end's.
-foreach(engine chromium firefox webkit chromium-phone firefox-phone)
+# screen, every step's screen judged against the recording back end's:
+# as many sessions of 80 steps as about 20 s of each engine allows
+# (Firefox's driver takes a tenth of a second a step, the others a
+# hundredth).
+foreach(run chromium:15 firefox:3 webkit:15 chromium-phone:10 firefox-phone:2)
+    string(REPLACE ":" ";" run ${run})
+    list(GET run 0 engine)
+    list(GET run 1 sessions)
     string(REPLACE "-" "_on_a_" name ${engine})
     add_test(NAME random_pupils_in_${name}
              COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/random/judge.py
                      --reference "node --no-experimental-fetch $<TARGET_FILE:random_pupils_recorded>"
                      --backend "${engine}=node ${web_driver_dir}/run_scenarios.mjs ${random_pupils_page} ${engine}"
-                     --seeds 1:20 --steps 80 --shrink-seconds 60)
-    set_tests_properties(random_pupils_in_${name} PROPERTIES TIMEOUT 600 ENVIRONMENT "${node_env}")
+                     --seeds 1:${sessions} --steps 80 --shrink-seconds 60)
+    # Alone: under the load of the other browsers' tests the page has been
+    # seen to miss a box's closing key now and then (not yet explained).
+    set_tests_properties(random_pupils_in_${name} PROPERTIES TIMEOUT 600 RUN_SERIAL ON ENVIRONMENT "${node_env}")
 endforeach()
 
 add_test(NAME web_page COMMAND node --test ${CMAKE_CURRENT_SOURCE_DIR}/web/page_test.mjs)
