@@ -146,6 +146,8 @@ namespace {
 const TButton* enterWentDownOn = nullptr;
 } // namespace
 
+void vcl::ForgetHeldKeys() { enterWentDownOn = nullptr; }
+
 TButton::TButton(TWinControl* parent) : TControl(parent), peer_(parent->WindowPeer().CreateButton(*this)) {}
 
 TButton::~TButton()
