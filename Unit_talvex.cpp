@@ -59,9 +59,13 @@ TForm_talvex::TForm_talvex()
     Button2 = button({56, 120, 97, 25}, u8"Новый", newFont, 4, &TForm_talvex::Button2Click);
     Edit4 = edit({232, 296, 150, 35}, unitFont, 5);
 
-    // On a screen narrower than the window, one column in reading order:
-    // the heading, the question's number and its four fields with their
-    // units, the hint, Check and New, the score, the grade, the credit.
+    // On a screen narrower or lower than the window, one column in reading
+    // order: the heading, the question's number and its four fields with
+    // their units, the hint, Check and New, the grade, the score, the
+    // credit. Check stands under the fields and New under the units, so
+    // that the button a tap brings never comes under the finger that
+    // tapped; the grade comes above the score, at the screen's foot, where
+    // it moves nothing that was there.
     Label1->SetNarrowPlace(0);
     Label6->SetNarrowPlace(1, 1);
     Edit1->SetNarrowPlace(1, 2);
@@ -73,11 +77,11 @@ TForm_talvex::TForm_talvex()
     Edit4->SetNarrowPlace(4, 2);
     Label5->SetNarrowPlace(4, 3);
     Label9->SetNarrowPlace(5);
-    Button1->SetNarrowPlace(6);
-    Button2->SetNarrowPlace(7);
+    Button1->SetNarrowPlace(6, 2);
+    Button2->SetNarrowPlace(6, 3);
+    Label8->SetNarrowPlace(7);
     Label10->SetNarrowPlace(8);
-    Label8->SetNarrowPlace(9);
-    Label7->SetNarrowPlace(10);
+    Label7->SetNarrowPlace(9);
 
     Button1->SetVisible(false);
     for (std::size_t row = 0; row < quiz::unitRows.size(); ++row)

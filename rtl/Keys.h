@@ -20,4 +20,44 @@ constexpr bool IsControl(char key)
     return code < 0x20 || code == 0x7F;
 }
 
+// A key pressed, in the terms every window system has. The page's script
+// sends Named by number.
+enum class Named { Other = 0, Backspace = 1, Enter = 2, Escape = 3 };
+struct Stroke {
+    Named named = Named::Other;
+    char letter = 0; // 'A' to 'Z' for a letter key, whatever the layout types with it
+    bool control = false;
+    bool alt = false;
+    bool meta = false; // a Mac's Command
+};
+
+// What a key stroke types into a field: a control character for Enter,
+// Escape, Backspace and Ctrl+letter, the key's own text, or nothing (a
+// shortcut such as Ctrl+Left or Command+V keeps its usual effect).
+struct Typed {
+    enum Kind { Nothing, Text, Character } kind;
+    char character; // of a Character
+};
+
+constexpr Typed TypedBy(const Stroke& stroke)
+{
+    switch (stroke.named) {
+    case Named::Backspace:
+        return {Typed::Character, stroke.control ? CtrlBackspace : Backspace};
+    case Named::Enter:
+        return {Typed::Character, Enter};
+    case Named::Escape:
+        return {Typed::Character, Escape};
+    case Named::Other:
+        break;
+    }
+    if (stroke.control && !stroke.alt)
+        return stroke.letter ? Typed{Typed::Character, Ctrl(stroke.letter)} : Typed{Typed::Nothing, 0};
+    if (stroke.meta)
+        return {Typed::Nothing, 0};
+    // Whatever else brings text (Alt+key, AltGr as Ctrl+Alt) types it, and
+    // the text is filtered like any other.
+    return {Typed::Text, 0};
+}
+
 } // namespace keys

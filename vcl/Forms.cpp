@@ -4,6 +4,7 @@
 #include "vcl/Peers.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <utility>
 
 namespace {
@@ -14,7 +15,7 @@ std::vector<TForm*> forms;
 
 TApplication* Application = &theApplication;
 
-TForm::TForm() : TControl(nullptr), peer_(vcl::CreateFormPeer()) { forms.push_back(this); }
+TForm::TForm() : TWinControl(vcl::CreateFormPeer()) { forms.push_back(this); }
 
 TForm::~TForm()
 {
@@ -24,26 +25,33 @@ TForm::~TForm()
         delete *control;
 }
 
-vcl::ControlPeer& TForm::Peer() const { return *peer_; }
-
 void TForm::SetCaption(const AnsiString& caption)
 {
     caption_ = caption;
-    peer_->SetCaption(caption);
+    WindowPeer().SetCaption(caption);
 }
 
 void TForm::SetPlaceAndClientSize(int left, int top, int clientWidth, int clientHeight)
 {
-    peer_->SetPlaceAndClientSize(left, top, clientWidth, clientHeight);
+    WindowPeer().SetPlaceAndClientSize(left, top, clientWidth, clientHeight);
 }
 
 void TForm::SetColor(TColor color)
 {
     color_ = color;
-    peer_->SetColor(color);
+    WindowPeer().SetColor(color);
 }
 
-void TForm::Show() { peer_->Show(); }
+// A window that opens takes the focus on its first Tab stop that can, as
+// a dialog does; where the window system has given it already, it stays.
+void TForm::Show()
+{
+    WindowPeer().Show();
+    if (ActiveControl())
+        return;
+    if (TControl* first = TabStopAfter(nullptr, false))
+        first->SetFocus();
+}
 
 TControl* TForm::ActiveControl() const
 {
@@ -53,24 +61,43 @@ TControl* TForm::ActiveControl() const
 
 namespace {
 
+// In Tab order; stops with the same order in the order they were created.
 std::vector<TControl*> tabStops(const std::vector<TControl*>& controls)
 {
     std::vector<TControl*> stops;
-    std::copy_if(controls.begin(), controls.end(), std::back_inserter(stops),
-                 [](TControl* control) { return control->TabOrder() >= 0; });
-    std::stable_sort(stops.begin(), stops.end(),
-                     [](TControl* a, TControl* b) { return a->TabOrder() < b->TabOrder(); });
+    for (TControl* control : controls) {
+        if (control->TabOrder() < 0)
+            continue;
+        auto at = stops.end();
+        while (at != stops.begin() && (*(at - 1))->TabOrder() > control->TabOrder())
+            --at;
+        stops.insert(at, control);
+    }
     return stops;
 }
 
 } // namespace
+
+TControl* TForm::TabStopAfter(const TControl* from, bool backward) const
+{
+    const std::vector<TControl*> stops = tabStops(controls_);
+    const auto count = static_cast<std::ptrdiff_t>(stops.size());
+    const auto found = std::find(stops.begin(), stops.end(), from);
+    std::ptrdiff_t at = found == stops.end() ? (backward ? count : -1) : found - stops.begin();
+    for (std::ptrdiff_t step = 0; step < count; ++step) {
+        at = (at + (backward ? count - 1 : 1)) % count;
+        if (stops[at]->CanFocus())
+            return stops[at];
+    }
+    return nullptr;
+}
 
 void TForm::TabOrderChanged()
 {
     std::vector<vcl::ControlPeer*> chain;
     for (TControl* control : tabStops(controls_))
         chain.push_back(&control->Peer());
-    peer_->SetTabOrder(chain);
+    WindowPeer().SetTabOrder(chain);
 }
 
 void TForm::ControlChanged(TControl& control, TChange change)
@@ -115,7 +142,7 @@ void TForm::SettleFocus()
     // control it comes to rather than after it, or not at all.
     if (!said.IsEmpty()) {
         TControl* spoken = next ? next : ActiveControl();
-        (spoken ? spoken->Peer() : *peer_).Announce(said);
+        (spoken ? spoken->Peer() : WindowPeer()).Announce(said);
     }
     if (next)
         next->SetFocus();

@@ -9,13 +9,9 @@
 #include <string>
 #include <vector>
 
-namespace vcl {
-class FormPeer;
-}
-
 // A top-level window: a fixed dialog frame with only a close box. It owns
 // the controls created on it.
-class TForm : public TControl {
+class TForm : public TWinControl {
 public:
     TForm();
     ~TForm() override;
@@ -32,6 +28,9 @@ public:
 
     // The control with the form's focus, if any.
     TControl* ActiveControl() const;
+    // The Tab chain: the stop after the control (before it, backward) that
+    // can take the focus, round the form; from none, the first (the last).
+    TControl* TabStopAfter(const TControl* from, bool backward) const;
 
     // What an event changed that a screen reader would not say by itself (a
     // label's new text, say). Once the event is handled and the focus has
@@ -41,8 +40,6 @@ public:
 
     // In the order they were created.
     const std::vector<TControl*>& Controls() const { return controls_; }
-
-    vcl::ControlPeer& Peer() const override;
 
 protected:
     void ControlChanged(TControl& control, TChange change) override;
@@ -58,7 +55,6 @@ private:
 
     std::vector<AnsiString> announced_;
 
-    std::unique_ptr<vcl::FormPeer> peer_;
     std::vector<TControl*> controls_;
     AnsiString caption_;
     TColor color_ = clBtnFace;

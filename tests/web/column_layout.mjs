@@ -6,8 +6,9 @@
 // The window's shown controls in the order a pupil reads them (rows top
 // to bottom, left to right within a row), each as a token: a field, a
 // button's caption, a label's text with its numbers as N; and whatever
-// breaks the layout's promises.
-export function columnLayout() {
+// breaks the layout's promises. A screen lower than the column (a phone
+// held sideways) scrolls to the rest of it.
+export function columnLayout({ scrolls = false } = {}) {
   const problems = [];
   const view = { width: document.documentElement.clientWidth, height: innerHeight };
   const shown = [...document.querySelectorAll('.client > *')].filter((element) => !element.hidden && element.getClientRects().length);
@@ -16,7 +17,8 @@ export function columnLayout() {
   const boxes = shown.map((element) => ({ element, name: token(element), r: element.getBoundingClientRect() }));
   const where = (r) => `${Math.round(r.left)},${Math.round(r.top)} ${Math.round(r.width)}×${Math.round(r.height)}`;
   for (const { element, name, r } of boxes) {
-    if (r.left < 0 || r.top < 0 || r.right > view.width + 0.5 || r.bottom > view.height + 0.5)
+    const top = scrolls ? r.top + scrollY : r.top, bottom = scrolls ? r.bottom + scrollY : r.bottom;
+    if (r.left < 0 || top < 0 || r.right > view.width + 0.5 || (!scrolls && bottom > view.height + 0.5))
       problems.push(`${name} is not wholly on the ${view.width}×${view.height} screen: ${where(r)}`);
     const control = element.tagName === 'INPUT' || element.tagName === 'BUTTON';
     if (control && r.height < 44)
@@ -38,7 +40,7 @@ export function columnLayout() {
   const page = document.documentElement;
   if (page.scrollWidth > page.clientWidth)
     problems.push(`the page scrolls sideways: ${page.scrollWidth} px wide`);
-  if (page.scrollHeight > page.clientHeight)
+  if (!scrolls && page.scrollHeight > page.clientHeight)
     problems.push(`the page scrolls: ${page.scrollHeight} px high`);
 
   // Rows: boxes that share some height, from the top.
@@ -54,8 +56,23 @@ export function columnLayout() {
   return { problems, order };
 }
 
+// Where each shown control of the window stands on the page, by its place
+// in the window's order: what a check must leave where it was. A label's
+// size is its text's.
+export function controlPlaces() {
+  const places = {};
+  for (const [index, element] of [...document.querySelectorAll('.client > *')].entries()) {
+    if (element.hidden || !element.getClientRects().length)
+      continue;
+    const r = element.getBoundingClientRect();
+    const sized = element.tagName !== 'SPAN' ? [r.width, r.height] : [];
+    places[index] = [r.left + scrollX, r.top + scrollY, ...sized].map(Math.round).join(' ');
+  }
+  return places;
+}
+
 // The order a pupil reads the window in, given what stands between the
-// hint and the credit: the button shown, the score, the grade.
+// hint and the credit: the button shown, the grade, the score.
 export function readingOrder(...between) {
   return ['Тальвекс', 'N)', 'field', 'бит', 'field', 'байт', 'field', 'килобайт', 'field', 'мегабайт', 'Используй ка',
           ...between, 'Тренажёр по '];

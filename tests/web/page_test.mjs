@@ -9,8 +9,8 @@ import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
-import { answerQuestion, button, fields, launch, openPage, serve } from '../driver/web/browser.mjs';
-import { columnLayout, readingOrder } from './column_layout.mjs';
+import { answerQuestion, button, fields, launch, openPage, rightAmounts, serve } from '../driver/web/browser.mjs';
+import { columnLayout, controlPlaces, readingOrder } from './column_layout.mjs';
 
 const pagePath = path.resolve(process.env.TALVEX_PAGE || 'build/web/talvex.html');
 const fileUrl = pathToFileURL(pagePath).href;
@@ -188,13 +188,13 @@ describe('a screen narrower than the window', () => {
       await answerQuestion(page);
     layout = await page.evaluate(columnLayout);
     assert.deepEqual(layout.problems, []);
-    assert.deepEqual(layout.order, readingOrder('N баллов', 'N'));
+    assert.deepEqual(layout.order, readingOrder('N', 'N баллов'));
     assert.deepEqual(seen.problems, []);
     await page.close();
   });
 
-  test('wider than the window, every control stands at its designed place', async () => {
-    for (const viewport of [{ width: 660, height: 508 }, { width: 1366, height: 768 }, { width: 1024, height: 400 }]) {
+  test('wider and higher than the window, every control stands at its designed place', async () => {
+    for (const viewport of [{ width: 660, height: 508 }, { width: 1366, height: 768 }]) {
       const { page } = await open(pageUrl, { viewport });
       const places = await page.$$eval('.client > :not([hidden])', (controls) => controls.map((control) =>
         [control.offsetLeft - parseFloat(control.style.left), control.offsetTop - parseFloat(control.style.top)]));
@@ -202,6 +202,67 @@ describe('a screen narrower than the window', () => {
       assert.equal(await page.$eval('.stage', (stage) => stage.classList.contains('narrow')), false);
       await page.close();
     }
+  });
+
+  test('lower than the window, a phone held sideways among them, the column stands at its designed sizes, scrolling', async () => {
+    for (const viewport of [{ ...phone, width: 844, height: 390 }, { width: 1024, height: 400 }, { width: 660, height: 490 }]) {
+      const { page } = await open(pageUrl, { viewport });
+      const at = `at ${viewport.width}×${viewport.height}`;
+      assert.equal(await page.$eval('.stage', (stage) => stage.classList.contains('narrow')), true, at);
+      await answerQuestion(page, { wrong: 1 });
+      const layout = await page.evaluate(columnLayout, { scrolls: true });
+      assert.deepEqual(layout.problems, [], at);
+      assert.deepEqual(layout.order, readingOrder('Новый', 'N баллов'), at);
+      await page.close();
+    }
+  });
+
+  test('at a check nothing moves, at 390 and 360 px wide: the revealed amounts take room kept for them', async () => {
+    for (const width of [390, 360]) {
+      const { page } = await open(pageUrl, { viewport: { ...phone, width, height: width === 390 ? 844 : 800 } });
+      for (let question = 1; question <= 4; ++question) {
+        await (await button(page, 'Новый')).tap();
+        const before = await page.evaluate(controlPlaces);
+        await answerQuestion(page, { wrong: 1, taken: true });
+        const after = await page.evaluate(controlPlaces);
+        const moved = Object.keys(before).filter((index) => index in after && after[index] !== before[index]);
+        assert.deepEqual(moved.map((index) => `${index}: ${before[index]} → ${after[index]}`), [],
+                         `question ${question} at ${width} px`);
+      }
+      await page.close();
+    }
+  });
+
+  // A tap brings the other button; a second tap at once must not press it.
+  test('a double tap presses one button once', async () => {
+    const { page } = await open(pageUrl, { viewport: phone });
+    const doubleTap = async (caption) => {
+      const box = await (await button(page, caption)).boundingBox();
+      const x = box.x + box.width / 2, y = box.y + box.height / 2;
+      await page.touchscreen.tap(x, y);
+      await page.touchscreen.tap(x, y);
+      await nextFrame(page);
+    };
+    const seen = () => page.evaluate(() => ({
+      box: !!document.querySelector('dialog[open]'),
+      values: [...document.querySelectorAll('.client input')].map((input) => input.value).filter((value) => value === '0'),
+      buttons: [...document.querySelectorAll('.client button:not([hidden])')].map((b) => b.textContent),
+      question: [...document.querySelectorAll('.client .label')].map((label) => label.textContent).find((text) => /^\d\)$/.test(text)),
+    }));
+    await doubleTap('Новый');
+    assert.deepEqual(await seen(), { box: false, values: [], buttons: ['Проверить'], question: '1)' });
+    const inputs = await fields(page);
+    const { given, amounts } = rightAmounts(await Promise.all(inputs.map((input) => input.evaluate((i) => i.value))));
+    for (const [row, input] of inputs.entries()) {
+      if (row !== given) {
+        await input.tap();
+        await page.keyboard.type(String(amounts[row]));
+      }
+    }
+    await doubleTap('Проверить');
+    assert.deepEqual(await seen(), { box: false, values: [], buttons: ['Новый'], question: '1)' });
+    assert.ok((await texts(page)).some((text) => text.includes(' = ')), 'the amounts are not shown');
+    await page.close();
   });
 
   test('turning the screen keeps what was typed, the selection, the focus and an open box', async () => {
@@ -483,6 +544,8 @@ describe('message boxes', () => {
     assert.equal(await box.$eval('.icon', (icon) => icon.getAttribute('aria-label')), 'Ошибка', 'no stop icon');
     const r = await box.evaluate((b) => b.getBoundingClientRect().toJSON());
     assert.ok(r.left >= 0 && r.right <= 360 && r.bottom <= 640, JSON.stringify(r));
+    const ok = await box.$eval('.buttons button', (b) => [b.offsetWidth, b.offsetHeight]);
+    assert.ok(ok[0] >= 44 && ok[1] >= 44, `OK is ${ok.join('×')} px, less than a fingertip`);
     await page.close();
   });
 });

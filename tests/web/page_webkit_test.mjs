@@ -134,6 +134,29 @@ describe('the page in WebKit', () => {
     assert.ok(seen.every((name) => name), `the focus left the form: ${seen.join('|')}`);
   });
 
+  test('Shift+Tab from Check in the last question stays in the form', async () => {
+    await open(`${server.url}/talvex.html`);
+    for (let question = 0; question < 3; ++question)
+      await answerQuestion();
+    await clickButton('Новый');
+    for (let step = 0; step < 6 && (await focused()) !== 'Проверить'; ++step)
+      await browser.press('Tab');
+    assert.equal(await focused(), 'Проверить');
+    // WebKit names the key of Shift+Tab "Unidentified": left to the
+    // browser, it went to a button just hidden, then out of the form.
+    const seen = [];
+    for (let step = 0; step < 6; ++step) {
+      await browser.press('Tab', ['Shift']);
+      seen.push(await inPage((doc) => {
+        const at = doc.activeElement;
+        const stop = at.closest('.client') && !at.hidden && !at.disabled;
+        return stop ? at.textContent || at.getAttribute('aria-labelledby') : `not a stop: ${at.textContent || at.tagName}`;
+      }));
+    }
+    assert.deepEqual(seen.filter((name) => name.startsWith('not a stop')), [], seen.join('|'));
+    assert.equal(seen[4], 'Проверить', seen.join('|'));
+  });
+
   test('a press on a label, the empty window, its caption or the page around it leaves the focus and caret in the field', async () => {
     await open(`${server.url}/talvex.html`);
     await clickButton('Новый');
@@ -178,7 +201,7 @@ describe('the page in WebKit', () => {
     assert.ok((await labels()).includes('16 баллов'), (await labels()).join('|'));
     seen = await layout();
     assert.deepEqual(seen.problems, []);
-    assert.deepEqual(seen.order, readingOrder('N баллов', 'N'));
+    assert.deepEqual(seen.order, readingOrder('N', 'N баллов'));
     assert.deepEqual(await errors(), []);
   });
 });

@@ -25,30 +25,27 @@ namespace {
 // Control characters, Ctrl+Backspace's 127 among them, type no text.
 constexpr bool isControl(char16_t character) { return character < 0x20 || character == 0x7F; }
 
-// The characters a key press types, as the fields of a Windows program get
-// them: control characters for Enter, Escape, Backspace and Ctrl+letter
-// included. Keys that type nothing (arrows, Home, Delete, Shift+Insert,
-// Tab...) give nothing and keep their usual effect.
+// The characters a key press types, as the layer's rule has it; a key
+// that types text brings Qt's. Keys that type nothing (arrows, Home,
+// Delete, Shift+Insert, Tab...) give nothing and keep their usual effect.
 std::optional<AnsiString> TypedCharacters(const QKeyEvent& event)
 {
-    const auto character = [](char typed) { return AnsiString::FromBytes(std::string(1, typed)); };
     const int key = event.key();
     const auto modifiers = event.modifiers();
-    const bool control = modifiers & Qt::ControlModifier;
-    const bool alt = modifiers & Qt::AltModifier;
-
-    if (key == Qt::Key_Backspace)
-        return character(control ? keys::CtrlBackspace : keys::Backspace);
-    if (key == Qt::Key_Return || key == Qt::Key_Enter)
-        return character(keys::Enter);
-    if (key == Qt::Key_Escape)
-        return character(keys::Escape);
-    if (control && !alt && key >= Qt::Key_A && key <= Qt::Key_Z)
-        return character(keys::Ctrl(static_cast<char>('A' + key - Qt::Key_A)));
-    if (control && !alt)
-        return std::nullopt; // a shortcut such as Ctrl+Left; it types nothing
-    // Whatever else brings text (Alt+key, AltGr as Ctrl+Alt) types it, and
-    // the text is filtered like any other: the edit box would insert it.
+    keys::Stroke stroke;
+    stroke.named = key == Qt::Key_Backspace                         ? keys::Named::Backspace
+                   : key == Qt::Key_Return || key == Qt::Key_Enter ? keys::Named::Enter
+                   : key == Qt::Key_Escape                         ? keys::Named::Escape
+                                                                   : keys::Named::Other;
+    if (key >= Qt::Key_A && key <= Qt::Key_Z)
+        stroke.letter = static_cast<char>('A' + key - Qt::Key_A);
+    stroke.control = modifiers & Qt::ControlModifier;
+    stroke.alt = modifiers & Qt::AltModifier;
+    const keys::Typed typed = keys::TypedBy(stroke);
+    if (typed.kind == keys::Typed::Character)
+        return AnsiString::FromBytes(std::string(1, typed.character));
+    if (typed.kind == keys::Typed::Nothing)
+        return std::nullopt;
 
     const QString text = event.text();
     const bool printable = !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) {
@@ -116,28 +113,27 @@ public:
     }
 };
 
-class QtLabelPeer : public WidgetPeer<LabelPeer> {
+class QtLabelPeer : public WidgetPeer<LabelPeer, Label> {
 public:
     explicit QtLabelPeer(QWidget* parent) : WidgetPeer(new Label(parent)) {}
 
     void SetCaption(const AnsiString& caption) override
     {
-        label().setText(ToQString(caption));
-        label().AdjustSize();
+        Typed().setText(ToQString(caption));
+        Typed().AdjustSize();
     }
     void SetWordWrap(bool wrap) override
     {
-        label().setWordWrap(wrap);
-        label().AdjustSize();
+        Typed().setWordWrap(wrap);
+        Typed().AdjustSize();
     }
     void SetFocusControl(ControlPeer& control) override
     {
-        label().setBuddy(WidgetOf(control));
+        Typed().setBuddy(WidgetOf(control));
     }
 
 private:
-    Label& label() const { return static_cast<Label&>(*Widget()); }
-    void FontChanged() override { label().AdjustSize(); }
+    void FontChanged() override { Typed().AdjustSize(); }
 };
 
 class Edit : public QLineEdit {
@@ -199,16 +195,13 @@ private:
     TEdit& owner_;
 };
 
-class QtEditPeer : public WidgetPeer<EditPeer> {
+class QtEditPeer : public WidgetPeer<EditPeer, Edit> {
 public:
     QtEditPeer(TEdit& owner, QWidget* parent) : WidgetPeer(new Edit(owner, parent)) {}
 
-    AnsiString Text() const override { return FromQString(edit().text()); }
-    void SetText(const AnsiString& text) override { edit().setText(ToQString(text)); }
-    void SetMaxLength(int length) override { edit().setMaxLength(length); }
-
-private:
-    QLineEdit& edit() const { return static_cast<QLineEdit&>(*Widget()); }
+    AnsiString Text() const override { return FromQString(Typed().text()); }
+    void SetText(const AnsiString& text) override { Typed().setText(ToQString(text)); }
+    void SetMaxLength(int length) override { Typed().setMaxLength(length); }
 };
 
 class Button : public QPushButton {
@@ -237,35 +230,25 @@ private:
     TButton& owner_;
 };
 
-class QtButtonPeer : public WidgetPeer<ButtonPeer> {
+class QtButtonPeer : public WidgetPeer<ButtonPeer, Button> {
 public:
     QtButtonPeer(TButton& owner, QWidget* parent) : WidgetPeer(new Button(owner, parent)) {}
 
-    void SetCaption(const AnsiString& caption) override
-    {
-        static_cast<QPushButton&>(*Widget()).setText(ToQString(caption));
-    }
+    void SetCaption(const AnsiString& caption) override { Typed().setText(ToQString(caption)); }
 };
 
 } // namespace
 
+std::unique_ptr<LabelPeer> CreateLabelPeer(QWidget& form) { return std::make_unique<QtLabelPeer>(&form); }
+
+std::unique_ptr<EditPeer> CreateEditPeer(TEdit& edit, QWidget& form)
+{
+    return std::make_unique<QtEditPeer>(edit, &form);
+}
+
+std::unique_ptr<ButtonPeer> CreateButtonPeer(TButton& button, QWidget& form)
+{
+    return std::make_unique<QtButtonPeer>(button, &form);
+}
+
 } // namespace vcl::qt
-
-namespace vcl {
-
-std::unique_ptr<LabelPeer> CreateLabelPeer(ControlPeer& parent)
-{
-    return std::make_unique<qt::QtLabelPeer>(qt::WidgetOf(parent));
-}
-
-std::unique_ptr<EditPeer> CreateEditPeer(TEdit& edit, ControlPeer& parent)
-{
-    return std::make_unique<qt::QtEditPeer>(edit, qt::WidgetOf(parent));
-}
-
-std::unique_ptr<ButtonPeer> CreateButtonPeer(TButton& button, ControlPeer& parent)
-{
-    return std::make_unique<qt::QtButtonPeer>(button, qt::WidgetOf(parent));
-}
-
-} // namespace vcl

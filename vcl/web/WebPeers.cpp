@@ -4,19 +4,19 @@
 #include "vcl/Boxes.h"
 #include "vcl/ClassicLook.h"
 #include "vcl/Forms.h"
+#include "rtl/Keys.h"
 
 #include <emscripten.h>
 
 #include <cstdlib>
-#include <stdexcept>
 #include <string>
 
 // The page's side, in dom.js.
 extern "C" {
 int talvex_dom_form();
 int talvex_dom_label(int form);
-int talvex_dom_edit(int form, TEdit* owner);
-int talvex_dom_button(int form, TButton* owner);
+int talvex_dom_edit(int form, TControl* owner);
+int talvex_dom_button(int form, TControl* owner);
 void talvex_dom_remove(int id);
 void talvex_dom_bounds(int id, int left, int top, int width, int height);
 void talvex_dom_client(int id, int width, int height);
@@ -26,13 +26,16 @@ void talvex_dom_font(int id, const char* family, int size, unsigned style, unsig
 void talvex_dom_text_metrics(int id, bool wrap, double ascent, double descent, double space);
 void talvex_dom_narrow_place(int id, int row, int column);
 void talvex_dom_color(int id, unsigned rgb);
-void talvex_dom_set_text(int id, const char* utf8);
-char* talvex_dom_text(int id);
+void talvex_dom_form_caption(int id, const char* utf8);
+void talvex_dom_caption(int id, const char* utf8);
+void talvex_dom_set_value(int id, const char* utf8);
+char* talvex_dom_value(int id);
 void talvex_dom_max_length(int id, int length);
 void talvex_dom_insert(int id, const char* utf8);
 void talvex_dom_erase_back(int id);
 bool talvex_dom_focused(int id);
 void talvex_dom_focus(int id);
+void talvex_dom_tab_to(int id);
 void talvex_dom_name_by(int label, int control);
 void talvex_dom_announce(int id, const char* utf8);
 void talvex_dom_tab_order(int form, const int* ids, int count);
@@ -89,43 +92,13 @@ public:
 
 protected:
     virtual void FontChanged(const Face&) {}
-    void SetElementText(const AnsiString& text) { talvex_dom_set_text(Id(), text.ToUtf8().c_str()); }
-    AnsiString GetText() const
-    {
-        char* utf8 = talvex_dom_text(Id());
-        AnsiString text = AnsiString::FromUtf8(utf8);
-        std::free(utf8);
-        return text;
-    }
-};
-
-class WebFormPeer : public ElementPeer<FormPeer> {
-public:
-    WebFormPeer() : ElementPeer(talvex_dom_form()) {}
-
-    void SetCaption(const AnsiString& caption) override { SetElementText(caption); }
-    // The page centres the window; its place on a desktop means nothing here.
-    void SetPlaceAndClientSize(int, int, int clientWidth, int clientHeight) override
-    {
-        talvex_dom_client(Id(), clientWidth, clientHeight);
-    }
-    void SetColor(TColor color) override { talvex_dom_color(Id(), ToRGB(color)); }
-    void SetTabOrder(const std::vector<ControlPeer*>& chain) override
-    {
-        std::vector<int> ids;
-        for (ControlPeer* peer : chain)
-            ids.push_back(peer->Native().Id());
-        talvex_dom_tab_order(Id(), ids.data(), static_cast<int>(ids.size()));
-    }
-    void Show() override { talvex_dom_show(Id()); }
-    bool IsForm() const override { return true; }
 };
 
 class WebLabelPeer : public ElementPeer<LabelPeer> {
 public:
     explicit WebLabelPeer(int form) : ElementPeer(talvex_dom_label(form)) {}
 
-    void SetCaption(const AnsiString& caption) override { SetElementText(caption); }
+    void SetCaption(const AnsiString& caption) override { talvex_dom_caption(Id(), caption.ToUtf8().c_str()); }
     void SetWordWrap(bool wrap) override
     {
         wrap_ = wrap;
@@ -148,8 +121,14 @@ class WebEditPeer : public ElementPeer<EditPeer> {
 public:
     WebEditPeer(TEdit& owner, int form) : ElementPeer(talvex_dom_edit(form, &owner)) {}
 
-    AnsiString Text() const override { return GetText(); }
-    void SetText(const AnsiString& text) override { SetElementText(text); }
+    AnsiString Text() const override
+    {
+        char* utf8 = talvex_dom_value(Id());
+        AnsiString text = AnsiString::FromUtf8(utf8);
+        std::free(utf8);
+        return text;
+    }
+    void SetText(const AnsiString& text) override { talvex_dom_set_value(Id(), text.ToUtf8().c_str()); }
     void SetMaxLength(int length) override { talvex_dom_max_length(Id(), length); }
 };
 
@@ -157,18 +136,41 @@ class WebButtonPeer : public ElementPeer<ButtonPeer> {
 public:
     WebButtonPeer(TButton& owner, int form) : ElementPeer(talvex_dom_button(form, &owner)) {}
 
-    void SetCaption(const AnsiString& caption) override { SetElementText(caption); }
+    void SetCaption(const AnsiString& caption) override { talvex_dom_caption(Id(), caption.ToUtf8().c_str()); }
 };
 
-// Controls stand on a form's client area only: the page has no other box
-// to put them in.
-int formId(ControlPeer& parent)
-{
-    const NativePeer& form = parent.Native();
-    if (!form.IsForm())
-        throw std::logic_error("a control's parent must be a form");
-    return form.Id();
-}
+class WebFormPeer : public ElementPeer<FormPeer> {
+public:
+    WebFormPeer() : ElementPeer(talvex_dom_form()) {}
+
+    // Controls stand on a form's client area: the page has no other box to
+    // put them in.
+    std::unique_ptr<LabelPeer> CreateLabel() override { return std::make_unique<WebLabelPeer>(Id()); }
+    std::unique_ptr<EditPeer> CreateEdit(TEdit& edit) override { return std::make_unique<WebEditPeer>(edit, Id()); }
+    std::unique_ptr<ButtonPeer> CreateButton(TButton& button) override
+    {
+        return std::make_unique<WebButtonPeer>(button, Id());
+    }
+
+    void SetCaption(const AnsiString& caption) override
+    {
+        talvex_dom_form_caption(Id(), caption.ToUtf8().c_str());
+    }
+    // The page centres the window; its place on a desktop means nothing here.
+    void SetPlaceAndClientSize(int, int, int clientWidth, int clientHeight) override
+    {
+        talvex_dom_client(Id(), clientWidth, clientHeight);
+    }
+    void SetColor(TColor color) override { talvex_dom_color(Id(), ToRGB(color)); }
+    void SetTabOrder(const std::vector<ControlPeer*>& chain) override
+    {
+        std::vector<int> ids;
+        for (ControlPeer* peer : chain)
+            ids.push_back(peer->Native().Id());
+        talvex_dom_tab_order(Id(), ids.data(), static_cast<int>(ids.size()));
+    }
+    void Show() override { talvex_dom_show(Id()); }
+};
 
 } // namespace
 
@@ -177,12 +179,20 @@ int formId(ControlPeer& parent)
 vcl::NativePeer::NativePeer(int id) : id_(id) {}
 vcl::NativePeer::~NativePeer() { talvex_dom_remove(id_); }
 
-// Called by the page for the character a key press, a touch keyboard or an
-// input method types into a field; the answer is carried out here. True
-// when the browser goes on with the key as it would.
-extern "C" EMSCRIPTEN_KEEPALIVE bool talvex_edit_key(TEdit* edit, int codePoint)
+// Called by the page for a key pressed in a field (a touch keyboard's
+// Backspace too), with the character the key brings if any: what it types
+// is carried out here. True when the browser goes on with the key as it
+// would.
+extern "C" EMSCRIPTEN_KEEPALIVE bool talvex_edit_key(TControl* control, int named, int letter, bool ctrl, bool alt,
+                                                     bool meta, int codePoint)
 {
-    const KeyOutcome outcome = edit->KeyPress(cp1251::Encode(static_cast<char32_t>(codePoint)));
+    auto* edit = static_cast<TEdit*>(control);
+    const keys::Typed typed = keys::TypedBy({static_cast<keys::Named>(named), static_cast<char>(letter), ctrl, alt, meta});
+    if (typed.kind == keys::Typed::Nothing || (typed.kind == keys::Typed::Text && codePoint == 0))
+        return true;
+    const char key = typed.kind == keys::Typed::Character ? typed.character
+                                                          : cp1251::Encode(static_cast<char32_t>(codePoint));
+    const KeyOutcome outcome = edit->KeyPress(key);
     const int id = vcl::web::ElementOf(*edit);
     switch (outcome.action) {
     case KeyAction::Drop:
@@ -201,18 +211,29 @@ extern "C" EMSCRIPTEN_KEEPALIVE bool talvex_edit_key(TEdit* edit, int codePoint)
 
 // Called by the page for text that arrives whole: what of it the field
 // keeps is inserted at the caret.
-extern "C" EMSCRIPTEN_KEEPALIVE void talvex_edit_text(TEdit* edit, const char* utf8)
+extern "C" EMSCRIPTEN_KEEPALIVE void talvex_edit_text(TControl* control, const char* utf8)
 {
+    auto* edit = static_cast<TEdit*>(control);
     const AnsiString kept = edit->InsertedText(AnsiString::FromUtf8(utf8));
     if (!kept.IsEmpty())
         talvex_dom_insert(vcl::web::ElementOf(*edit), kept.ToUtf8().c_str());
 }
 
-extern "C" EMSCRIPTEN_KEEPALIVE void talvex_button_click(TButton* button) { button->Click(); }
+extern "C" EMSCRIPTEN_KEEPALIVE void talvex_button_click(TControl* button) { static_cast<TButton*>(button)->Click(); }
 
-extern "C" EMSCRIPTEN_KEEPALIVE void talvex_button_enter(TButton* button, bool shift, bool ctrl, bool alt, bool repeat)
+extern "C" EMSCRIPTEN_KEEPALIVE void talvex_button_enter(TControl* button, bool shift, bool ctrl, bool alt, bool repeat)
 {
-    button->EnterKeyDown((shift ? ssShift : 0) | (ctrl ? ssCtrl : 0) | (alt ? ssAlt : 0), repeat);
+    static_cast<TButton*>(button)->EnterKeyDown((shift ? ssShift : 0) | (ctrl ? ssCtrl : 0) | (alt ? ssAlt : 0),
+                                                repeat);
+}
+
+// Called by the page for Tab (Shift+Tab backward) on the form's control
+// with the focus: the form's Tab chain says where it goes.
+extern "C" EMSCRIPTEN_KEEPALIVE void talvex_tab(TControl* from, bool backward)
+{
+    auto* form = from ? static_cast<TForm*>(from->Parent()) : nullptr;
+    if (TControl* next = form ? form->TabStopAfter(from, backward) : nullptr)
+        talvex_dom_tab_to(vcl::web::ElementOf(*next));
 }
 
 extern "C" EMSCRIPTEN_KEEPALIVE void talvex_box_closed() { vcl::MessageBoxClosed(); }
@@ -220,21 +241,6 @@ extern "C" EMSCRIPTEN_KEEPALIVE void talvex_box_closed() { vcl::MessageBoxClosed
 namespace vcl {
 
 std::unique_ptr<FormPeer> CreateFormPeer() { return std::make_unique<web::WebFormPeer>(); }
-
-std::unique_ptr<LabelPeer> CreateLabelPeer(ControlPeer& form)
-{
-    return std::make_unique<web::WebLabelPeer>(web::formId(form));
-}
-
-std::unique_ptr<EditPeer> CreateEditPeer(TEdit& edit, ControlPeer& form)
-{
-    return std::make_unique<web::WebEditPeer>(edit, web::formId(form));
-}
-
-std::unique_ptr<ButtonPeer> CreateButtonPeer(TButton& button, ControlPeer& form)
-{
-    return std::make_unique<web::WebButtonPeer>(button, web::formId(form));
-}
 
 // The page is there before the program starts; it speaks the program's
 // language.

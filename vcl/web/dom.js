@@ -91,10 +91,11 @@ var LibraryTalvexDom = {
     },
 
     // A window stands at its designed size where the screen has room for
-    // it, scaled down, aspect kept, where it is only too low. On a screen
-    // narrower than the window, or where its texts do not fit its designed
+    // it. On a screen narrower or lower than the window (a phone either way
+    // up, a touch keyboard open), or where its texts do not fit its designed
     // bounds (a browser's minimum font size), its controls stand in one
-    // column instead, each at its narrow place, as wide as the screen.
+    // column instead, each at its narrow place, as wide as the screen: never
+    // the designed window drawn smaller than designed.
     fit: function() {
       TalvexDom.forms.forEach(function(form) {
         // A hidden window is fitted when shown: asking for the viewport's
@@ -105,23 +106,65 @@ var LibraryTalvexDom = {
         var width = form.width + 2, height = form.height + 30 + 2;
         // The layout viewport: a phone's window can be wider than its screen.
         var room = 8, view = document.documentElement;
-        var narrow = view.clientWidth - room < width;
+        var narrow = view.clientWidth - room < width || view.clientHeight - room < height;
         if (!narrow) {
           TalvexDom.narrow(form, false);
           narrow = TalvexDom.textOverflows(form);
         }
         TalvexDom.narrow(form, narrow);
-        var scale = narrow ? 1 : Math.max(0.1, Math.min(1, (view.clientHeight - room) / height));
-        form.frame.style.transform = scale < 1 ? 'scale(' + scale + ')' : '';
-        form.stage.style.width = narrow ? '' : width * scale + 'px';
-        form.stage.style.height = narrow ? '' : height * scale + 'px';
+        form.stage.style.width = narrow ? '' : width + 'px';
+        form.stage.style.height = narrow ? '' : height + 'px';
         if (narrow) TalvexDom.keepInView(form);
       });
     },
 
     narrow: function(form, narrow) {
       form.stage.classList.toggle('narrow', narrow);
+      // The boxes' OK a fingertip too.
+      document.documentElement.classList.toggle('narrow-screen', narrow);
       form.frame.style.maxWidth = narrow ? form.width + 2 + 'px' : '';
+    },
+
+    // The column's rows, and below the last field or button a gap that
+    // takes what the screen has left: the labels after it stand at the
+    // screen's foot, so that what a check shows there or takes away above
+    // it moves nothing else.
+    placeRows: function(client) {
+      var foot = 0, element;
+      for (element = client.firstElementChild; element; element = element.nextElementSibling) {
+        if (element.tagName !== 'SPAN' && element.talvexRow >= foot) foot = element.talvexRow + 1;
+      }
+      for (element = client.firstElementChild; element; element = element.nextElementSibling) {
+        var row = element.talvexRow;
+        if (row !== undefined) element.style.setProperty('--row', row + (row < foot ? 1 : 2));
+      }
+      client.style.setProperty('--foot', foot);
+    },
+
+    hex: function(rgb) { return '#' + (0x1000000 + rgb).toString(16).slice(1); },
+
+    // A colour 0xRRGGBB as WCAG weighs its light.
+    luminance: function(rgb) {
+      var light = 0;
+      [[16, 0.2126], [8, 0.7152], [0, 0.0722]].forEach(function(channel) {
+        var c = (rgb >> channel[0] & 0xFF) / 255;
+        light += channel[1] * (c <= 0.04045 ? c / 12.92 : Math.pow((c + 0.055) / 1.055, 2.4));
+      });
+      return light;
+    },
+
+    // Where the system asks for more contrast a text keeps its hue,
+    // darkened until it stands out from the face behind it by the ratio
+    // asked.
+    contrasting: function(rgb, face, ratio) {
+      var behind = TalvexDom.luminance(face) + 0.05;
+      for (var k = 1; k > 0; k -= 0.02) {
+        var darker = 0;
+        for (var shift = 16; shift >= 0; shift -= 8)
+          darker |= Math.round((rgb >> shift & 0xFF) * k) << shift;
+        if (behind / (TalvexDom.luminance(darker) + 0.05) >= ratio) return darker;
+      }
+      return 0;
     },
 
     // A label past the client area's edge, at the designed bounds.
@@ -158,24 +201,22 @@ var LibraryTalvexDom = {
       if (shift) scrollBy(0, shift);
     },
 
-    // The characters a key press types, as a Windows field gets them; null
-    // for keys that type nothing (arrows, Delete, Home, Tab, Shift+Insert)
-    // and for keys an input method or touch keyboard is composing with,
-    // whose text comes later as beforeinput or compositionend.
-    typed: function(event) {
+    // A key press in the layer's terms (keys::Stroke in rtl/Keys.h), with
+    // the one character it brings, if any; null for keys an input method
+    // or touch keyboard is composing with, whose text comes later as
+    // beforeinput or compositionend.
+    named: {Backspace: 1, Enter: 2, Escape: 3},
+    stroke: function(event) {
       if (event.isComposing || event.keyCode === 229) return null;
-      var control = event.ctrlKey, alt = event.altKey;
-      if (event.key === 'Backspace') return control ? 127 : 8;
-      if (event.key === 'Enter') return 13;
-      if (event.key === 'Escape') return 27;
-      if (control && !alt) {
-        var code = event.keyCode;
-        return code >= 65 && code <= 90 ? code - 64 : null;
-      }
-      if (event.metaKey) return null;
-      var key = event.key;
-      var point = key.codePointAt(0);
-      return key.length === String.fromCodePoint(point).length && point >= 0x20 && point !== 0x7F ? point : null;
+      var key = event.key, code = event.keyCode, point = key.codePointAt(0);
+      var text = key.length === String.fromCodePoint(point).length && point >= 0x20 && point !== 0x7F ? point : 0;
+      return [TalvexDom.named[key] || 0, code >= 65 && code <= 90 ? code : 0, event.ctrlKey, event.altKey, event.metaKey,
+              text];
+    },
+
+    // WebKit names Shift+Tab's key by none of its names.
+    isTab: function(event) {
+      return event.key === 'Tab' || event.keyCode === 9;
     },
 
     erase: function(input) {
@@ -196,10 +237,10 @@ var LibraryTalvexDom = {
       input.setRangeText(text.slice(0, room), start, end, 'end');
     },
 
-    // Every typed character goes to the program's field, which carries out
-    // what it does. True when the browser may go on with the key.
-    press: function(input, code) {
-      return !!_talvex_edit_key(TalvexDom.owners[TalvexDom.idOf(input)], code);
+    // Every key pressed in a field goes to the program's field, which
+    // carries out what it types. True when the browser may go on with it.
+    press: function(input, stroke) {
+      return !!_talvex_edit_key.apply(null, [TalvexDom.owners[TalvexDom.idOf(input)]].concat(stroke));
     },
 
     // Text that arrives whole (a touch keyboard, an input method's commit):
@@ -213,30 +254,15 @@ var LibraryTalvexDom = {
       _free(buffer);
     },
 
-    // Tab and Shift+Tab go round the form's Tab stops and never leave it.
-    tab: function(form, event) {
-      var stops = form.chain.map(function(id) { return TalvexDom.elements[id]; }).filter(function(element) {
-        return element && !element.hidden && !element.disabled;
-      });
-      if (!stops.length) return;
-      var at = stops.indexOf(document.activeElement);
-      var next = at < 0 ? (event.shiftKey ? stops.length - 1 : 0)
-                        : (at + (event.shiftKey ? stops.length - 1 : 1)) % stops.length;
-      var element = stops[next];
-      // Selected before the focus comes: a screen reader says the selection
-      // with the field, and hears of no change after.
-      if (element.select) element.select();
-      element.focus();
-    },
-
     keydown: function(form, event) {
       if (TalvexDom.openBox) return;
-      if (event.key === 'Tab' && !event.ctrlKey && !event.altKey && !event.metaKey) {
+      var target = event.target;
+      // Tab and Shift+Tab go round the form's Tab stops and never leave it.
+      if (TalvexDom.isTab(event) && !event.ctrlKey && !event.altKey && !event.metaKey) {
         event.preventDefault();
-        TalvexDom.tab(form, event);
+        _talvex_tab(TalvexDom.owners[TalvexDom.idOf(target)], event.shiftKey);
         return;
       }
-      var target = event.target;
       // Enter on a button is the program's to decide, repeats included.
       if (target.tagName === 'BUTTON' && event.key === 'Enter') {
         event.preventDefault();
@@ -245,8 +271,8 @@ var LibraryTalvexDom = {
         return;
       }
       if (target.tagName !== 'INPUT') return;
-      var code = TalvexDom.typed(event);
-      if (code !== null && !TalvexDom.press(target, code)) event.preventDefault();
+      var stroke = TalvexDom.stroke(event);
+      if (stroke && !TalvexDom.press(target, stroke)) event.preventDefault();
     },
 
     beforeinput: function(event) {
@@ -259,7 +285,7 @@ var LibraryTalvexDom = {
         break;
       case 'deleteContentBackward': // a touch keyboard's backspace
         event.preventDefault();
-        TalvexDom.press(input, 8);
+        TalvexDom.press(input, [TalvexDom.named.Backspace, 0, false, false, false, 0]);
         break;
       case 'insertFromDrop':
         event.preventDefault();
@@ -368,9 +394,14 @@ var LibraryTalvexDom = {
       TalvexDom.behindBox(false);
       TalvexDom.going(dialog);
       setTimeout(function() { dialog.remove(); }, TalvexDom.goneAfter);
+      // The layer puts the focus where it belongs; a field it comes back
+      // to gets back its caret and selection.
+      var behind = TalvexDom.selectionBehindBox;
       _talvex_box_closed();
-      if (TalvexDom.boxes.length) TalvexDom.showBox();
-      else TalvexDom.selectionBehindBox = null;
+      if (TalvexDom.boxes.length) return TalvexDom.showBox();
+      TalvexDom.selectionBehindBox = null;
+      if (behind && document.activeElement === behind.element)
+        behind.element.setSelectionRange(behind.start, behind.end, behind.direction);
     },
 
     // A control's element, on the form's client area. Only the fields and
@@ -503,7 +534,11 @@ var LibraryTalvexDom = {
     s.fontStyle = style & 2 ? 'italic' : 'normal';
     s.fontWeight = style & 1 ? 'bold' : 'normal';
     s.textDecoration = [style & 4 ? 'underline' : '', style & 8 ? 'line-through' : ''].join(' ').trim() || 'none';
-    s.color = '#' + (0x1000000 + color).toString(16).slice(1);
+    s.color = TalvexDom.hex(color);
+    var face = TalvexDom.elements[id].parentNode.style.backgroundColor.match(/\d+/g);
+    face = face ? (+face[0] << 16) | (+face[1] << 8) | +face[2] : 0xFFFFFF;
+    var large = size >= 24 || (style & 1 && size >= 18.66);
+    s.setProperty('--more', TalvexDom.hex(TalvexDom.contrasting(color, face, large ? 4.5 : 7)));
   },
 
   // A label's line is as high as the desktop's: the face's ascent and
@@ -522,26 +557,32 @@ var LibraryTalvexDom = {
 
   talvex_dom_narrow_place__deps: ['$TalvexDom'],
   talvex_dom_narrow_place: function(id, row, column) {
-    var style = TalvexDom.elements[id].style;
-    style.setProperty('--row', row + 1);
-    style.setProperty('--column', column > 0 ? column : '1 / -1');
+    var element = TalvexDom.elements[id];
+    element.talvexRow = row;
+    element.classList.toggle('trail', column === 3);
+    element.style.setProperty('--column', column > 0 ? column : '1 / -1');
+    TalvexDom.placeRows(element.parentNode);
   },
 
   talvex_dom_color__deps: ['$TalvexDom'],
   talvex_dom_color: function(id, color) {
-    TalvexDom.elements[id].style.backgroundColor = '#' + (0x1000000 + color).toString(16).slice(1);
+    TalvexDom.elements[id].style.backgroundColor = TalvexDom.hex(color);
   },
 
-  talvex_dom_set_text__deps: ['$TalvexDom'],
-  talvex_dom_set_text: function(id, text) {
-    var element = TalvexDom.elements[id];
-    text = UTF8ToString(text);
-    if (element.talvexForm) element.talvexForm.caption.textContent = text;
-    else if (element.tagName === 'INPUT') element.value = text;
-    else {
-      element.textContent = text;
-      TalvexDom.refit(); // a longer caption may no longer fit the designed bounds
-    }
+  talvex_dom_form_caption__deps: ['$TalvexDom'],
+  talvex_dom_form_caption: function(id, text) {
+    TalvexDom.elements[id].talvexForm.caption.textContent = UTF8ToString(text);
+  },
+
+  talvex_dom_caption__deps: ['$TalvexDom'],
+  talvex_dom_caption: function(id, text) {
+    TalvexDom.elements[id].textContent = UTF8ToString(text);
+    TalvexDom.refit(); // a longer caption may no longer fit the designed bounds
+  },
+
+  talvex_dom_set_value__deps: ['$TalvexDom'],
+  talvex_dom_set_value: function(id, text) {
+    TalvexDom.elements[id].value = UTF8ToString(text);
   },
 
   talvex_dom_max_length__deps: ['$TalvexDom'],
@@ -559,10 +600,9 @@ var LibraryTalvexDom = {
     TalvexDom.erase(TalvexDom.elements[id]);
   },
 
-  talvex_dom_text__deps: ['$TalvexDom'],
-  talvex_dom_text: function(id) {
-    var element = TalvexDom.elements[id];
-    var text = element.tagName === 'INPUT' ? element.value : element.textContent;
+  talvex_dom_value__deps: ['$TalvexDom'],
+  talvex_dom_value: function(id) {
+    var text = TalvexDom.elements[id].value;
     var size = lengthBytesUTF8(text) + 1;
     var buffer = _malloc(size);
     stringToUTF8(text, buffer, size);
@@ -574,16 +614,29 @@ var LibraryTalvexDom = {
     return document.activeElement === TalvexDom.elements[id];
   },
 
-  // A field the focus comes back to from a box gets back its caret and
-  // selection.
   talvex_dom_focus__deps: ['$TalvexDom'],
   talvex_dom_focus: function(id) {
-    var element = TalvexDom.elements[id], behind = TalvexDom.selectionBehindBox;
+    var element = TalvexDom.elements[id], form = element.parentNode.talvexForm;
     element.focus();
-    if (behind && behind.element === element) {
-      TalvexDom.selectionBehindBox = null;
-      element.setSelectionRange(behind.start, behind.end, behind.direction);
+    // A desktop's screen reader says a window's title as it opens: here
+    // with the control the window's focus starts on, that once.
+    if (form && form.opening && document.activeElement === element) {
+      form.opening = false;
+      if (!element.hasAttribute('aria-describedby')) {
+        element.setAttribute('aria-describedby', form.caption.id);
+        element.addEventListener('blur', function() { element.removeAttribute('aria-describedby'); }, {once: true});
+      }
     }
+  },
+
+  // Tab into a field selects its text, as on the desktop; selected before
+  // the focus comes, a screen reader says the selection with the field and
+  // hears of no change after.
+  talvex_dom_tab_to__deps: ['$TalvexDom'],
+  talvex_dom_tab_to: function(id) {
+    var element = TalvexDom.elements[id];
+    if (element.select) element.select();
+    element.focus();
   },
 
   // Said once, politely: after what a screen reader says of the control
@@ -614,19 +667,11 @@ var LibraryTalvexDom = {
   },
 
   talvex_dom_show__deps: ['$TalvexDom'],
-  // A window that opens takes the focus, on its first Tab stop that can.
   talvex_dom_show: function(id) {
     var form = TalvexDom.elements[id].talvexForm;
     form.stage.hidden = false;
+    form.opening = true;
     TalvexDom.fit();
-    if (!form.frame.contains(document.activeElement)) TalvexDom.tab(form, {shiftKey: false});
-    // A desktop's screen reader says a window's title as it opens: here
-    // with the control the window's focus starts on, that once.
-    var first = document.activeElement;
-    if (form.frame.contains(first) && !first.hasAttribute('aria-describedby')) {
-      first.setAttribute('aria-describedby', form.caption.id);
-      first.addEventListener('blur', function() { first.removeAttribute('aria-describedby'); }, {once: true});
-    }
   },
 
   talvex_dom_language: function(code) {
