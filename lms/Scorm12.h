@@ -7,6 +7,7 @@
 // refuses what it is told, changes nothing the pupil sees.
 
 #include "quiz/Quiz.h"
+#include "rtl/Clock.h"
 
 #include <chrono>
 #include <cstdint>
@@ -38,7 +39,7 @@ public:
     Session() = default;
     // Opens the session with LMSInitialize, and marks a first attempt
     // incomplete until it has its result.
-    explicit Session(RunTime runTime, Clock clock = std::chrono::steady_clock::now);
+    explicit Session(RunTime runTime, Clock clock = SteadyNow);
 
     // After every completed check: once the test is over, its score,
     // status, every answer and the time taken, committed in one go.

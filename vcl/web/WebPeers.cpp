@@ -43,6 +43,7 @@ void talvex_dom_tab_order(int form, const int* ids, int count);
 void talvex_dom_show(int form);
 void talvex_dom_title(const char* utf8);
 void talvex_dom_language(const char* code);
+void talvex_dom_started();
 void talvex_dom_box(const char* title, const char* text, bool error);
 }
 
@@ -272,6 +273,7 @@ void SetApplicationTitle(const AnsiString& title) { talvex_dom_title(title.ToUtf
 int RunMessageLoop(TForm& mainForm)
 {
     mainForm.Show();
+    talvex_dom_started();
     emscripten_exit_with_live_runtime();
     return 0;
 }

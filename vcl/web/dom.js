@@ -14,9 +14,16 @@ var LibraryTalvexDom = {
     // While boxes are up: the field the focus was in before the first, and
     // its selection, which it gets back if the focus goes back there.
     selectionBehindBox: null,
+    // The window as the program first shows it, drawn by the page before
+    // the program runs (tools/web_prerender.mjs), by element number: the
+    // program takes each element over as it makes the same control.
+    drawn: {},
 
     start: function() {
       if (typeof document === 'undefined') return;
+      document.querySelectorAll('[data-peer]').forEach(function(element) {
+        TalvexDom.drawn[element.dataset.peer] = element;
+      });
       addEventListener('resize', TalvexDom.refit);
       if (window.visualViewport) visualViewport.addEventListener('resize', TalvexDom.refit);
       // A press on anything but a control leaves the focus where it is, as
@@ -31,6 +38,13 @@ var LibraryTalvexDom = {
       addEventListener('mousedown', function(event) {
         if (TalvexDom.openBox && !TalvexDom.openBox.contains(event.target)) event.preventDefault();
       }, true);
+    },
+
+    // The next element, the drawn one if it is of the kind asked for.
+    make: function(tag) {
+      var id = TalvexDom.elements.length, drawn = TalvexDom.drawn[id];
+      delete TalvexDom.drawn[id];
+      return drawn && drawn.tagName === tag.toUpperCase() ? drawn : document.createElement(tag);
     },
 
     add: function(element, owner) {
@@ -383,7 +397,8 @@ var LibraryTalvexDom = {
     // until the form puts them there. A label takes none.
     control: function(formId, element, owner) {
       if (element.tagName !== 'SPAN') element.tabIndex = -1;
-      TalvexDom.elements[formId].appendChild(element);
+      var client = TalvexDom.elements[formId];
+      if (element.parentNode !== client) client.appendChild(element);
       return TalvexDom.add(element, owner);
     },
   },
@@ -391,22 +406,27 @@ var LibraryTalvexDom = {
 
   talvex_dom_form__deps: ['$TalvexDom'],
   talvex_dom_form: function() {
-    var stage = document.createElement('div');
-    stage.className = 'stage';
-    stage.hidden = true;
-    var frame = document.createElement('div');
-    frame.className = 'window';
-    // The program's window is the page's main part, named by its caption.
-    frame.setAttribute('role', 'main');
-    var caption = document.createElement('div');
-    caption.className = 'caption';
-    caption.id = 'window-title-' + TalvexDom.elements.length;
-    frame.setAttribute('aria-labelledby', caption.id);
-    var client = document.createElement('div');
-    client.className = 'client';
-    frame.append(caption, client);
-    stage.appendChild(frame);
-    document.body.appendChild(stage);
+    var client = TalvexDom.make('div'), frame = client.parentNode, stage, caption;
+    if (frame) {
+      stage = frame.parentNode;
+      caption = frame.firstElementChild;
+    } else {
+      stage = document.createElement('div');
+      stage.className = 'stage';
+      stage.hidden = true;
+      frame = document.createElement('div');
+      frame.className = 'window';
+      // The program's window is the page's main part, named by its caption.
+      frame.setAttribute('role', 'main');
+      caption = document.createElement('div');
+      caption.className = 'caption';
+      caption.id = 'window-title-' + TalvexDom.elements.length;
+      frame.setAttribute('aria-labelledby', caption.id);
+      client.className = 'client';
+      frame.append(caption, client);
+      stage.appendChild(frame);
+      document.body.appendChild(stage);
+    }
     var form = {stage: stage, frame: frame, caption: caption, client: client, chain: [], width: 0, height: 0};
     frame.addEventListener('keydown', function(event) { TalvexDom.keydown(form, event); });
     client.talvexForm = form;
@@ -416,14 +436,14 @@ var LibraryTalvexDom = {
 
   talvex_dom_label__deps: ['$TalvexDom'],
   talvex_dom_label: function(formId) {
-    var element = document.createElement('span');
+    var element = TalvexDom.make('span');
     element.className = 'label';
     return TalvexDom.control(formId, element, 0);
   },
 
   talvex_dom_edit__deps: ['$TalvexDom'],
   talvex_dom_edit: function(formId, owner) {
-    var element = document.createElement('input');
+    var element = TalvexDom.make('input');
     element.type = 'text';
     element.inputMode = 'decimal';
     element.autocomplete = 'off';
@@ -439,7 +459,7 @@ var LibraryTalvexDom = {
 
   talvex_dom_button__deps: ['$TalvexDom'],
   talvex_dom_button: function(formId, owner) {
-    var element = document.createElement('button');
+    var element = TalvexDom.make('button');
     element.type = 'button';
     element.addEventListener('click', function() { _talvex_button_click(owner); });
     return TalvexDom.control(formId, element, owner);
@@ -640,8 +660,33 @@ var LibraryTalvexDom = {
   talvex_dom_show: function(id) {
     var form = TalvexDom.elements[id].talvexForm;
     form.stage.hidden = false;
+    form.stage.style.display = ''; // drawn before the program ran
     form.opening = true;
     TalvexDom.fit();
+  },
+
+  // The program runs: what the pupil did to the drawn window meanwhile is
+  // done now, in order, as if it had been done to the program's.
+  talvex_dom_started__deps: ['$TalvexDom'],
+  talvex_dom_started: function() {
+    (Module.heldInput ? Module.heldInput() : []).forEach(function(event) {
+      var target = event.target, active = document.activeElement;
+      if (event.type === 'mousedown') {
+        var control = target.closest && target.closest('input:not(:disabled), button:not(:disabled)');
+        if (control && !control.hidden) control.focus();
+      } else if (event.type === 'click') {
+        var button = target.closest && target.closest('button');
+        if (button && TalvexDom.idOf(button)) button.click();
+      } else if (active && active.parentNode && active.parentNode.talvexForm) {
+        var key = {type: 'keydown', target: active, key: event.key, keyCode: event.keyCode, code: event.code,
+                   shiftKey: event.shiftKey, ctrlKey: event.ctrlKey, altKey: event.altKey, metaKey: event.metaKey,
+                   repeat: event.repeat, isComposing: false, defaultPrevented: false,
+                   preventDefault: function() { key.defaultPrevented = true; }};
+        TalvexDom.keydown(active.parentNode.talvexForm, key);
+        // Space presses a button as it comes up, which it did already.
+        if (!key.defaultPrevented && active.tagName === 'BUTTON' && event.key === ' ') active.click();
+      }
+    });
   },
 
   talvex_dom_language: function(code) {
