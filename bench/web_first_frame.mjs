@@ -80,18 +80,23 @@ const probe = () => {
     });
   };
   document.addEventListener('DOMContentLoaded', () => mark('parsed'));
-  // The program gives its window the focus once it runs: from then on a
-  // key is handled (one pressed before waits for it and is handled then).
-  document.addEventListener('focusin', () => mark('keys'), true);
   // The window drawn, by the page before its program runs or by the program.
   const ready = () => {
     const stage = document.querySelector('.stage');
-    return stage && stage.querySelector('.client button') && getComputedStyle(stage).display !== 'none';
+    return stage && stage.querySelector('.client') && getComputedStyle(stage).display !== 'none';
   };
+  // The program shows its window, which takes the focus in the same task:
+  // from then on a key is handled (one pressed before waits for it and is
+  // handled then).
+  let drawn = false;
   new MutationObserver((changes, observer) => {
     if (document.querySelector('.stage')) mark('form');
-    if (!ready()) return;
-    observer.disconnect();
+    if (document.querySelector('.stage:not([hidden])')) {
+      mark('keys');
+      if (drawn) observer.disconnect();
+    }
+    if (drawn || !ready()) return;
+    drawn = true;
     shown();
   }).observe(document, { subtree: true, childList: true, attributes: true, attributeFilter: ['hidden', 'style'] });
 };

@@ -561,12 +561,18 @@ var LibraryTalvexDom = {
 
   talvex_dom_form_caption__deps: ['$TalvexDom'],
   talvex_dom_form_caption: function(id, text) {
-    TalvexDom.elements[id].talvexForm.caption.textContent = UTF8ToString(text);
+    var caption = TalvexDom.elements[id].talvexForm.caption;
+    text = UTF8ToString(text);
+    if (caption.textContent !== text) caption.textContent = text;
   },
 
   talvex_dom_caption__deps: ['$TalvexDom'],
+  // The drawn window's texts are the program's already.
   talvex_dom_caption: function(id, text) {
-    TalvexDom.elements[id].textContent = UTF8ToString(text);
+    var element = TalvexDom.elements[id];
+    text = UTF8ToString(text);
+    if (element.textContent === text) return;
+    element.textContent = text;
     TalvexDom.refit(); // a longer caption may no longer fit the designed bounds
   },
 
@@ -660,7 +666,9 @@ var LibraryTalvexDom = {
   talvex_dom_show: function(id) {
     var form = TalvexDom.elements[id].talvexForm;
     form.stage.hidden = false;
-    form.stage.style.display = ''; // drawn before the program ran
+    // Drawn before the program ran.
+    form.stage.style.display = '';
+    form.stage.removeAttribute('aria-hidden');
     form.opening = true;
     TalvexDom.fit();
   },
