@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Rebuilds a release set's packages from its source tarball alone, as
 # someone without the git history would, with the tarball's own scripts,
-# and checks that each comes out byte for byte as in the set.
+# and checks that each comes out byte for byte as in the set. First, that
+# the tarball holds nothing the source does not use (check-tarball-members.py).
 #
 #   check-source-tarball.sh SET WORK
 #
@@ -24,6 +25,7 @@ mkdir -p "$work"
 tar -xzf "$tarball" -C "$work"
 [ -d "$src" ] || { echo "FAIL: $(basename "$tarball") does not unpack into $(basename "$src")/" >&2; exit 1; }
 [ ! -e "$src/.git" ] || { echo "FAIL: the tarball carries .git" >&2; exit 1; }
+"$here/check-tarball-members.py" "$src" >&2 || exit 1
 chmod -R g+w "$src"
 umask 002
 unset SOURCE_DATE_EPOCH

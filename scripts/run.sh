@@ -28,6 +28,25 @@ echo "Talvex runs on a virtual display; Ctrl+C ends it." >&2
 # signal: both go into one temporary folder, removed when the program ends.
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
+trap 'exit 129' HUP
 trap 'exit 130' INT
 trap 'exit 143' TERM
-XDG_RUNTIME_DIR=$scratch TMPDIR=$scratch QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1024x768x24" build/app/talvex
+# A signal to the whole group (Ctrl+C, a job runner, a closed terminal) is
+# the program's alone to die of: xvfb-run ignores it and ends the display
+# once the program is gone, as after a normal exit. The program gets the
+# default handling back, since a shell that started this one in the
+# background may have left SIGINT ignored: the program would outlive the
+# display and report a broken X connection. The shell between them would
+# report «Terminated» or «Hangup» where Ctrl+C says nothing; it names
+# only a signal the group did not get (a crash).
+ended_quietly='exec 3>&2 2>/dev/null
+(exec env --default-signal=HUP,INT,QUIT,TERM "$@" 2>&3 3>&-)
+status=$?
+case $status in
+    129|130|131|143) ;;
+    1[3-9][0-9]) echo "$1: ended by signal $(kill -l $status)" >&3 ;;
+esac
+exit $status'
+XDG_RUNTIME_DIR=$scratch TMPDIR=$scratch QT_QPA_PLATFORM=xcb \
+    env --ignore-signal=HUP,INT,QUIT,TERM xvfb-run -a -s "-screen 0 1024x768x24" \
+    sh -c "$ended_quietly" sh build/app/talvex

@@ -27,6 +27,13 @@ void ShowModalBox(const AnsiString& text, MessageKind kind);
 bool MessageBoxOpen();
 // For a back end whose box outlived ShowMessageBox: it has been dismissed.
 void MessageBoxClosed();
+// Whether an open box answers a key going down. A key's repeats never
+// reach it: a key held as the box opens would close it at once and press
+// the button behind again, a box a second.
+bool BoxTakesKey(bool autoRepeat);
+// A box opened: a key held down now went down on no button
+// (TButton::EnterKeyDown).
+void ForgetHeldKeys();
 
 // Where the focus goes once the boxes are dismissed; none while no box is
 // up.

@@ -5,7 +5,9 @@
 #include "vcl/Peers.h"
 #include "rtl/Keys.h"
 
-TControl::TControl(TControl* parent) : parent_(parent) { Changed(TChange::Inserted); }
+#include <utility>
+
+TControl::TControl(TWinControl* parent) : parent_(parent) { Changed(TChange::Inserted); }
 
 TControl::~TControl()
 {
@@ -74,7 +76,11 @@ bool TControl::CanFocus() const
     return true;
 }
 
-TLabel::TLabel(TControl* parent) : TControl(parent), peer_(vcl::CreateLabelPeer(parent->Peer())) {}
+TWinControl::TWinControl(std::unique_ptr<vcl::FormPeer> peer) : TControl(nullptr), peer_(std::move(peer)) {}
+TWinControl::~TWinControl() = default;
+vcl::ControlPeer& TWinControl::Peer() const { return *peer_; }
+
+TLabel::TLabel(TWinControl* parent) : TControl(parent), peer_(parent->WindowPeer().CreateLabel()) {}
 TLabel::~TLabel() = default;
 vcl::ControlPeer& TLabel::Peer() const { return *peer_; }
 
@@ -92,7 +98,7 @@ void TLabel::SetWordWrap(bool wrap)
 
 void TLabel::SetFocusControl(TControl* control) { peer_->SetFocusControl(control->Peer()); }
 
-TEdit::TEdit(TControl* parent) : TControl(parent), peer_(vcl::CreateEditPeer(*this, parent->Peer()))
+TEdit::TEdit(TWinControl* parent) : TControl(parent), peer_(parent->WindowPeer().CreateEdit(*this))
 {
     peer_->SetMaxLength(MaxLength);
 }
@@ -140,7 +146,9 @@ namespace {
 const TButton* enterWentDownOn = nullptr;
 } // namespace
 
-TButton::TButton(TControl* parent) : TControl(parent), peer_(vcl::CreateButtonPeer(*this, parent->Peer())) {}
+void vcl::ForgetHeldKeys() { enterWentDownOn = nullptr; }
+
+TButton::TButton(TWinControl* parent) : TControl(parent), peer_(parent->WindowPeer().CreateButton(*this)) {}
 
 TButton::~TButton()
 {

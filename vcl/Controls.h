@@ -15,6 +15,7 @@
 
 namespace vcl {
 class ControlPeer;
+class FormPeer;
 class LabelPeer;
 class EditPeer;
 class ButtonPeer;
@@ -34,6 +35,8 @@ using TKeyPressEvent = std::function<void(TObject* Sender, char& Key)>;
 using TShiftState = unsigned;
 constexpr TShiftState ssShift = 1, ssAlt = 2, ssCtrl = 4;
 
+class TWinControl;
+
 // What every control of a form has. A control belongs to the control it is
 // placed on, its form, which frees it.
 class TControl : public TObject {
@@ -43,7 +46,7 @@ public:
     TControl& operator=(const TControl&) = delete;
 
     // The form the control is on; none for a form.
-    TControl* Parent() const { return parent_; }
+    TWinControl* Parent() const { return parent_; }
 
     void SetBounds(int left, int top, int width, int height);
 
@@ -81,7 +84,7 @@ public:
     virtual vcl::ControlPeer& Peer() const = 0;
 
 protected:
-    explicit TControl(TControl* parent);
+    explicit TControl(TWinControl* parent);
 
     // What the controls placed on this one tell it; a form keeps their Tab
     // chain and moves the focus.
@@ -109,16 +112,33 @@ protected:
 private:
     void Changed(TChange change);
 
-    TControl* parent_;
+    TWinControl* parent_;
     bool visible_ = true;
     bool enabled_ = true;
     int tabOrder_ = -1;
     TFont font_;
 };
 
+// A control the others are placed on and made in, with a window of its
+// own: a form (TForm).
+class TWinControl : public TControl {
+public:
+    ~TWinControl() override;
+
+    vcl::ControlPeer& Peer() const override;
+    // The window its controls' native controls are made in.
+    vcl::FormPeer& WindowPeer() const { return *peer_; }
+
+protected:
+    explicit TWinControl(std::unique_ptr<vcl::FormPeer> peer);
+
+private:
+    std::unique_ptr<vcl::FormPeer> peer_;
+};
+
 class TLabel : public TControl {
 public:
-    explicit TLabel(TControl* parent);
+    explicit TLabel(TWinControl* parent);
     ~TLabel() override;
 
     const AnsiString& Caption() const { return caption_; }
@@ -153,7 +173,7 @@ struct KeyOutcome {
 
 class TEdit : public TControl {
 public:
-    explicit TEdit(TControl* parent);
+    explicit TEdit(TWinControl* parent);
     ~TEdit() override;
 
     // The most characters a field holds, as the native controls' default:
@@ -182,7 +202,7 @@ private:
 
 class TButton : public TControl {
 public:
-    explicit TButton(TControl* parent);
+    explicit TButton(TWinControl* parent);
     ~TButton() override;
 
     const AnsiString& Caption() const { return caption_; }

@@ -54,6 +54,8 @@ void vcl::ShowModalBox(const AnsiString& text, MessageKind kind)
     // Where the focus goes back to, unless the form moves it meanwhile.
     if (openBoxes == 0)
         focusAfterBox = Application->FocusedControl();
+    // A key held as the box opens, or pressed on it, is not the button's.
+    ForgetHeldKeys();
     ++openBoxes;
     BoxState state = BoxState::Closed;
     try {
@@ -67,6 +69,7 @@ void vcl::ShowModalBox(const AnsiString& text, MessageKind kind)
 }
 
 bool vcl::MessageBoxOpen() { return openBoxes > 0; }
+bool vcl::BoxTakesKey(bool autoRepeat) { return !autoRepeat; }
 
 void vcl::MessageBoxClosed()
 {

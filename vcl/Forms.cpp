@@ -15,7 +15,7 @@ std::vector<TForm*> forms;
 
 TApplication* Application = &theApplication;
 
-TForm::TForm() : TControl(nullptr), peer_(vcl::CreateFormPeer()) { forms.push_back(this); }
+TForm::TForm() : TWinControl(vcl::CreateFormPeer()) { forms.push_back(this); }
 
 TForm::~TForm()
 {
@@ -25,30 +25,28 @@ TForm::~TForm()
         delete *control;
 }
 
-vcl::ControlPeer& TForm::Peer() const { return *peer_; }
-
 void TForm::SetCaption(const AnsiString& caption)
 {
     caption_ = caption;
-    peer_->SetCaption(caption);
+    WindowPeer().SetCaption(caption);
 }
 
 void TForm::SetPlaceAndClientSize(int left, int top, int clientWidth, int clientHeight)
 {
-    peer_->SetPlaceAndClientSize(left, top, clientWidth, clientHeight);
+    WindowPeer().SetPlaceAndClientSize(left, top, clientWidth, clientHeight);
 }
 
 void TForm::SetColor(TColor color)
 {
     color_ = color;
-    peer_->SetColor(color);
+    WindowPeer().SetColor(color);
 }
 
 // A window that opens takes the focus on its first Tab stop that can, as
 // a dialog does; where the window system has given it already, it stays.
 void TForm::Show()
 {
-    peer_->Show();
+    WindowPeer().Show();
     if (ActiveControl())
         return;
     if (TControl* first = TabStopAfter(nullptr, false))
@@ -99,7 +97,7 @@ void TForm::TabOrderChanged()
     std::vector<vcl::ControlPeer*> chain;
     for (TControl* control : tabStops(controls_))
         chain.push_back(&control->Peer());
-    peer_->SetTabOrder(chain);
+    WindowPeer().SetTabOrder(chain);
 }
 
 void TForm::ControlChanged(TControl& control, TChange change)
@@ -144,7 +142,7 @@ void TForm::SettleFocus()
     // control it comes to rather than after it, or not at all.
     if (!said.IsEmpty()) {
         TControl* spoken = next ? next : ActiveControl();
-        (spoken ? spoken->Peer() : *peer_).Announce(said);
+        (spoken ? spoken->Peer() : WindowPeer()).Announce(said);
     }
     if (next)
         next->SetFocus();

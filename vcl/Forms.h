@@ -9,13 +9,9 @@
 #include <string>
 #include <vector>
 
-namespace vcl {
-class FormPeer;
-}
-
 // A top-level window: a fixed dialog frame with only a close box. It owns
 // the controls created on it.
-class TForm : public TControl {
+class TForm : public TWinControl {
 public:
     TForm();
     ~TForm() override;
@@ -45,8 +41,6 @@ public:
     // In the order they were created.
     const std::vector<TControl*>& Controls() const { return controls_; }
 
-    vcl::ControlPeer& Peer() const override;
-
 protected:
     void ControlChanged(TControl& control, TChange change) override;
 
@@ -61,7 +55,6 @@ private:
 
     std::vector<AnsiString> announced_;
 
-    std::unique_ptr<vcl::FormPeer> peer_;
     std::vector<TControl*> controls_;
     AnsiString caption_;
     TColor color_ = clBtnFace;

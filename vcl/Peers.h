@@ -71,6 +71,11 @@ public:
 
 class FormPeer : public ControlPeer {
 public:
+    // The peers of the controls placed on the form, made in its window.
+    virtual std::unique_ptr<LabelPeer> CreateLabel() = 0;
+    virtual std::unique_ptr<EditPeer> CreateEdit(TEdit& edit) = 0;
+    virtual std::unique_ptr<ButtonPeer> CreateButton(TButton& button) = 0;
+
     virtual void SetCaption(const AnsiString& caption) = 0;
     // The frame's top left on the screen, and the size of the client area
     // the frame goes around, all in designed pixels.
@@ -81,12 +86,7 @@ public:
     virtual void Show() = 0;
 };
 
-// A control's peer is created on the peer of the control it is placed on,
-// its form's.
 std::unique_ptr<FormPeer> CreateFormPeer();
-std::unique_ptr<LabelPeer> CreateLabelPeer(ControlPeer& parent);
-std::unique_ptr<EditPeer> CreateEditPeer(TEdit& edit, ControlPeer& parent);
-std::unique_ptr<ButtonPeer> CreateButtonPeer(TButton& button, ControlPeer& parent);
 
 // Exits with one line on standard error when no window can be shown.
 void StartWindowSystem();

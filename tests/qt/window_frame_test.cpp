@@ -1,9 +1,57 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "QtScenario.h"
 
+#include <QProcess>
+#include <QRegularExpression>
 #include <QWindow>
 
 namespace {
+
+// What a window's X properties say, as xprop prints them; empty where the
+// window has none (no X server) or no window manager has managed it yet.
+QString windowProperties(QWidget* window)
+{
+    QElapsedTimer waited;
+    waited.start();
+    do {
+        QProcess xprop;
+        xprop.start(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(window->winId()),
+                                              QStringLiteral("_MOTIF_WM_HINTS"), QStringLiteral("_NET_WM_ALLOWED_ACTIONS")});
+        xprop.waitForFinished(2000);
+        const QString said = QString::fromLatin1(xprop.readAllStandardOutput());
+        if (said.contains(QLatin1String("_NET_WM_ACTION_")))
+            return said;
+        QTest::qWait(50);
+    } while (waited.elapsed() < 3000);
+    return {};
+}
+
+// A frame that asks for minimise or maximise, or is granted maximise or
+// resizing, described; empty when it asks for neither and gets neither.
+QString minimiseOrMaximise(const QString& properties)
+{
+    QStringList wrong;
+    // Motif's hints: flags, then the functions and the decorations asked for.
+    const QRegularExpressionMatch motif =
+        QRegularExpression(QStringLiteral("_MOTIF_WM_HINTS\\S* = (\\w+), (\\w+), (\\w+)")).match(properties);
+    if (!motif.hasMatch())
+        return QStringLiteral("no Motif hints: ") + properties;
+    const auto bits = [&](int field) { return motif.captured(field).toUInt(nullptr, 0); };
+    constexpr unsigned functionsAndDecorations = 0x1 | 0x2, all = 0x1;
+    constexpr unsigned minimiseFunction = 0x8, maximiseFunction = 0x10, closeFunction = 0x20;
+    constexpr unsigned minimiseBox = 0x20, maximiseBox = 0x40;
+    if ((bits(1) & functionsAndDecorations) != functionsAndDecorations)
+        wrong << QStringLiteral("leaves its functions or decorations to the window manager");
+    if (bits(2) & (all | minimiseFunction | maximiseFunction) || !(bits(2) & closeFunction))
+        wrong << QStringLiteral("functions %1").arg(bits(2), 0, 16);
+    if (bits(3) & (all | minimiseBox | maximiseBox))
+        wrong << QStringLiteral("decorations %1").arg(bits(3), 0, 16);
+    for (const char* granted : {"_NET_WM_ACTION_MAXIMIZE", "_NET_WM_ACTION_RESIZE"}) {
+        if (properties.contains(QLatin1String(granted)))
+            wrong << QLatin1String(granted);
+    }
+    return wrong.join(QStringLiteral(", "));
+}
 
 // A fixed dialog frame on every window system: a request to maximise it
 // (a title-bar button some compositors draw regardless) or to make it full
@@ -32,6 +80,27 @@ TEST_F(Scenario, MessageBoxesBelongToTheWindow)
     ASSERT_TRUE(withOpenBox([&] { ui.click(*form->Button1); },
                             [&](QMessageBox& box) { parent = box.windowHandle()->transientParent(); }));
     EXPECT_EQ(parent, qt(*form)->windowHandle());
+}
+
+// Under a window manager neither the window nor a box asks to be
+// minimised or maximised, and the window manager grants neither maximising
+// nor resizing: a dialog frame with a close box, as designed. (Openbox
+// grants minimising whatever a program asks: it ignores Motif's function
+// hints for its buttons, and draws the greyed maximise box beside an
+// iconify box it keeps.)
+TEST_F(Scenario, FramesAskForNeitherMinimiseNorMaximise)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "no window manager frames the windows on " << QGuiApplication::platformName().toStdString();
+    const QString window = windowProperties(qt(*form));
+    if (window.isEmpty())
+        GTEST_SKIP() << "no window manager manages the window";
+    EXPECT_EQ(minimiseOrMaximise(window), QString());
+    ui.click(*form->Button2);
+    QString box;
+    ASSERT_TRUE(withOpenBox([&] { ui.click(*form->Button1); },
+                            [&](QMessageBox& shown) { box = windowProperties(&shown); }));
+    EXPECT_EQ(minimiseOrMaximise(box), QString());
 }
 
 } // namespace

@@ -22,7 +22,7 @@ add_custom_command(OUTPUT ${lms_stamp}
 add_custom_target(lms_node_modules ALL DEPENDS ${lms_stamp})
 
 if(TALVEX_WEB_EXCEPTIONS STREQUAL js)
-    add_executable(window_tests ${shared_window_tests} web/parent_test.cpp driver/web/WebDriver.cpp)
+    add_executable(window_tests ${shared_window_tests} driver/web/WebDriver.cpp)
     target_include_directories(window_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
     target_link_libraries(window_tests PRIVATE talvex_window GTest::gtest talvex_compile_options)
     # The tests wait for their input while the page handles it: Asyncify, with
@@ -69,7 +69,8 @@ endforeach()
 
 add_test(NAME web_page COMMAND node --test ${CMAKE_CURRENT_SOURCE_DIR}/web/page_test.mjs)
 add_test(NAME web_page_in_webkit COMMAND node --test ${CMAKE_CURRENT_SOURCE_DIR}/web/page_webkit_test.mjs)
-set_tests_properties(web_page web_page_in_webkit PROPERTIES TIMEOUT 300
+add_test(NAME web_page_contrast COMMAND node --test ${CMAKE_CURRENT_SOURCE_DIR}/web/contrast_test.mjs)
+set_tests_properties(web_page web_page_in_webkit web_page_contrast PROPERTIES TIMEOUT 300
                      ENVIRONMENT "${node_env};TALVEX_PAGE=${PROJECT_BINARY_DIR}/talvex.html")
 
 # The SCORM 1.2 package: its manifest, and the package played on the

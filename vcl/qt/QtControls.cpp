@@ -113,28 +113,27 @@ public:
     }
 };
 
-class QtLabelPeer : public WidgetPeer<LabelPeer> {
+class QtLabelPeer : public WidgetPeer<LabelPeer, Label> {
 public:
     explicit QtLabelPeer(QWidget* parent) : WidgetPeer(new Label(parent)) {}
 
     void SetCaption(const AnsiString& caption) override
     {
-        label().setText(ToQString(caption));
-        label().AdjustSize();
+        Typed().setText(ToQString(caption));
+        Typed().AdjustSize();
     }
     void SetWordWrap(bool wrap) override
     {
-        label().setWordWrap(wrap);
-        label().AdjustSize();
+        Typed().setWordWrap(wrap);
+        Typed().AdjustSize();
     }
     void SetFocusControl(ControlPeer& control) override
     {
-        label().setBuddy(WidgetOf(control));
+        Typed().setBuddy(WidgetOf(control));
     }
 
 private:
-    Label& label() const { return static_cast<Label&>(*Widget()); }
-    void FontChanged() override { label().AdjustSize(); }
+    void FontChanged() override { Typed().AdjustSize(); }
 };
 
 class Edit : public QLineEdit {
@@ -196,16 +195,13 @@ private:
     TEdit& owner_;
 };
 
-class QtEditPeer : public WidgetPeer<EditPeer> {
+class QtEditPeer : public WidgetPeer<EditPeer, Edit> {
 public:
     QtEditPeer(TEdit& owner, QWidget* parent) : WidgetPeer(new Edit(owner, parent)) {}
 
-    AnsiString Text() const override { return FromQString(edit().text()); }
-    void SetText(const AnsiString& text) override { edit().setText(ToQString(text)); }
-    void SetMaxLength(int length) override { edit().setMaxLength(length); }
-
-private:
-    QLineEdit& edit() const { return static_cast<QLineEdit&>(*Widget()); }
+    AnsiString Text() const override { return FromQString(Typed().text()); }
+    void SetText(const AnsiString& text) override { Typed().setText(ToQString(text)); }
+    void SetMaxLength(int length) override { Typed().setMaxLength(length); }
 };
 
 class Button : public QPushButton {
@@ -234,35 +230,25 @@ private:
     TButton& owner_;
 };
 
-class QtButtonPeer : public WidgetPeer<ButtonPeer> {
+class QtButtonPeer : public WidgetPeer<ButtonPeer, Button> {
 public:
     QtButtonPeer(TButton& owner, QWidget* parent) : WidgetPeer(new Button(owner, parent)) {}
 
-    void SetCaption(const AnsiString& caption) override
-    {
-        static_cast<QPushButton&>(*Widget()).setText(ToQString(caption));
-    }
+    void SetCaption(const AnsiString& caption) override { Typed().setText(ToQString(caption)); }
 };
 
 } // namespace
 
+std::unique_ptr<LabelPeer> CreateLabelPeer(QWidget& form) { return std::make_unique<QtLabelPeer>(&form); }
+
+std::unique_ptr<EditPeer> CreateEditPeer(TEdit& edit, QWidget& form)
+{
+    return std::make_unique<QtEditPeer>(edit, &form);
+}
+
+std::unique_ptr<ButtonPeer> CreateButtonPeer(TButton& button, QWidget& form)
+{
+    return std::make_unique<QtButtonPeer>(button, &form);
+}
+
 } // namespace vcl::qt
-
-namespace vcl {
-
-std::unique_ptr<LabelPeer> CreateLabelPeer(ControlPeer& parent)
-{
-    return std::make_unique<qt::QtLabelPeer>(qt::WidgetOf(parent));
-}
-
-std::unique_ptr<EditPeer> CreateEditPeer(TEdit& edit, ControlPeer& parent)
-{
-    return std::make_unique<qt::QtEditPeer>(edit, qt::WidgetOf(parent));
-}
-
-std::unique_ptr<ButtonPeer> CreateButtonPeer(TButton& button, ControlPeer& parent)
-{
-    return std::make_unique<qt::QtButtonPeer>(button, qt::WidgetOf(parent));
-}
-
-} // namespace vcl

@@ -2,15 +2,18 @@
 #include "vcl/qt/QtPeers.h"
 #include "vcl/qt/QtText.h"
 #include "vcl/Placement.h"
+#include "vcl/Boxes.h"
 
 #include <QAccessible>
 #include <QAccessibleObject>
+#include <QAbstractButton>
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <algorithm>
 #include <QCloseEvent>
 #include <QIcon>
 #include <QImage>
+#include <QKeyEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QMessageBox>
@@ -169,16 +172,20 @@ private:
     bool framed_ = false;
 };
 
-class QtFormPeer : public WidgetPeer<FormPeer> {
+class QtFormPeer : public WidgetPeer<FormPeer, Form> {
 public:
     // The window keeps its designed light look on a dark desktop too; its
     // message boxes follow the desktop.
     QtFormPeer() : WidgetPeer(new Form) { Widget()->setPalette(ClassicPalette()); }
 
+    std::unique_ptr<LabelPeer> CreateLabel() override { return CreateLabelPeer(Typed()); }
+    std::unique_ptr<EditPeer> CreateEdit(TEdit& edit) override { return CreateEditPeer(edit, Typed()); }
+    std::unique_ptr<ButtonPeer> CreateButton(TButton& button) override { return CreateButtonPeer(button, Typed()); }
+
     void SetCaption(const AnsiString& caption) override { Widget()->setWindowTitle(ToQString(caption)); }
     void SetPlaceAndClientSize(int left, int top, int clientWidth, int clientHeight) override
     {
-        form().SetDesignedPlace(QPoint(left, top));
+        Typed().SetDesignedPlace(QPoint(left, top));
         Widget()->setFixedSize(clientWidth, clientHeight);
     }
     void SetColor(TColor color) override { SetPaletteColor(QPalette::Window, color); }
@@ -192,10 +199,7 @@ public:
             previous = widget;
         }
     }
-    void Show() override { form().Show(); }
-
-private:
-    Form& form() const { return static_cast<Form&>(*Widget()); }
+    void Show() override { Typed().Show(); }
 };
 
 // The text of a message box. A QLabel breaks lines only between words and
@@ -305,6 +309,20 @@ protected:
         const TRect placed = CentredOnWorkArea(frame.width(), frame.height(),
                                                {work.x(), work.y(), work.width(), work.height()});
         move(placed.Left, placed.Top);
+        // Its keys come to its OK, or to it.
+        installEventFilter(this);
+        button(Ok)->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // Which of a held key's repeats a box answers is the layer's to say.
+        if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (key->isAutoRepeat() && !BoxTakesKey(true))
+                return true;
+        }
+        return QMessageBox::eventFilter(watched, event);
     }
 
     bool event(QEvent* event) override

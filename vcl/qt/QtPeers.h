@@ -54,11 +54,16 @@ void AnnounceWith(QWidget& widget, const QString& text);
 // mending; from the start of the window system.
 void StartAccessibility();
 
-// The peer of a control of one kind.
-template <typename Base>
+// The peers of the controls placed on a form, made in its window.
+std::unique_ptr<LabelPeer> CreateLabelPeer(QWidget& form);
+std::unique_ptr<EditPeer> CreateEditPeer(TEdit& edit, QWidget& form);
+std::unique_ptr<ButtonPeer> CreateButtonPeer(TButton& button, QWidget& form);
+
+// The peer of a control of one kind, drawn by a widget of its own kind.
+template <typename Base, typename Kind = QWidget>
 class WidgetPeer : public Base, public NativePeer {
 public:
-    explicit WidgetPeer(QWidget* widget) : NativePeer(widget) {}
+    explicit WidgetPeer(Kind* widget) : NativePeer(widget), typed_(widget) {}
 
     NativePeer& Native() override { return *this; }
 
@@ -85,6 +90,7 @@ public:
     void Announce(const AnsiString& text) override { AnnounceWith(*Widget(), ToQString(text)); }
 
 protected:
+    Kind& Typed() const { return *typed_; }
     virtual void FontChanged() {}
 
     void SetPaletteColor(QPalette::ColorRole role, TColor color)
@@ -93,6 +99,9 @@ protected:
         palette.setColor(role, ToQColor(color));
         Widget()->setPalette(palette);
     }
+
+private:
+    Kind* typed_;
 };
 
 } // namespace vcl::qt

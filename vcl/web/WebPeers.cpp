@@ -9,7 +9,6 @@
 #include <emscripten.h>
 
 #include <cstdlib>
-#include <stdexcept>
 #include <string>
 
 // The page's side, in dom.js.
@@ -96,31 +95,6 @@ protected:
     virtual void FontChanged(const Face&) {}
 };
 
-class WebFormPeer : public ElementPeer<FormPeer> {
-public:
-    WebFormPeer() : ElementPeer(talvex_dom_form()) {}
-
-    void SetCaption(const AnsiString& caption) override
-    {
-        talvex_dom_form_caption(Id(), caption.ToUtf8().c_str());
-    }
-    // The page centres the window; its place on a desktop means nothing here.
-    void SetPlaceAndClientSize(int, int, int clientWidth, int clientHeight) override
-    {
-        talvex_dom_client(Id(), clientWidth, clientHeight);
-    }
-    void SetColor(TColor color) override { talvex_dom_color(Id(), ToRGB(color)); }
-    void SetTabOrder(const std::vector<ControlPeer*>& chain) override
-    {
-        std::vector<int> ids;
-        for (ControlPeer* peer : chain)
-            ids.push_back(peer->Native().Id());
-        talvex_dom_tab_order(Id(), ids.data(), static_cast<int>(ids.size()));
-    }
-    void Show() override { talvex_dom_show(Id()); }
-    bool IsForm() const override { return true; }
-};
-
 class WebLabelPeer : public ElementPeer<LabelPeer> {
 public:
     explicit WebLabelPeer(int form) : ElementPeer(talvex_dom_label(form)) {}
@@ -166,15 +140,38 @@ public:
     void SetCaption(const AnsiString& caption) override { talvex_dom_caption(Id(), caption.ToUtf8().c_str()); }
 };
 
-// Controls stand on a form's client area only: the page has no other box
-// to put them in.
-int formId(ControlPeer& parent)
-{
-    const NativePeer& form = parent.Native();
-    if (!form.IsForm())
-        throw std::logic_error("a control's parent must be a form");
-    return form.Id();
-}
+class WebFormPeer : public ElementPeer<FormPeer> {
+public:
+    WebFormPeer() : ElementPeer(talvex_dom_form()) {}
+
+    // Controls stand on a form's client area: the page has no other box to
+    // put them in.
+    std::unique_ptr<LabelPeer> CreateLabel() override { return std::make_unique<WebLabelPeer>(Id()); }
+    std::unique_ptr<EditPeer> CreateEdit(TEdit& edit) override { return std::make_unique<WebEditPeer>(edit, Id()); }
+    std::unique_ptr<ButtonPeer> CreateButton(TButton& button) override
+    {
+        return std::make_unique<WebButtonPeer>(button, Id());
+    }
+
+    void SetCaption(const AnsiString& caption) override
+    {
+        talvex_dom_form_caption(Id(), caption.ToUtf8().c_str());
+    }
+    // The page centres the window; its place on a desktop means nothing here.
+    void SetPlaceAndClientSize(int, int, int clientWidth, int clientHeight) override
+    {
+        talvex_dom_client(Id(), clientWidth, clientHeight);
+    }
+    void SetColor(TColor color) override { talvex_dom_color(Id(), ToRGB(color)); }
+    void SetTabOrder(const std::vector<ControlPeer*>& chain) override
+    {
+        std::vector<int> ids;
+        for (ControlPeer* peer : chain)
+            ids.push_back(peer->Native().Id());
+        talvex_dom_tab_order(Id(), ids.data(), static_cast<int>(ids.size()));
+    }
+    void Show() override { talvex_dom_show(Id()); }
+};
 
 } // namespace
 
@@ -245,21 +242,6 @@ extern "C" EMSCRIPTEN_KEEPALIVE void talvex_box_closed() { vcl::MessageBoxClosed
 namespace vcl {
 
 std::unique_ptr<FormPeer> CreateFormPeer() { return std::make_unique<web::WebFormPeer>(); }
-
-std::unique_ptr<LabelPeer> CreateLabelPeer(ControlPeer& form)
-{
-    return std::make_unique<web::WebLabelPeer>(web::formId(form));
-}
-
-std::unique_ptr<EditPeer> CreateEditPeer(TEdit& edit, ControlPeer& form)
-{
-    return std::make_unique<web::WebEditPeer>(edit, web::formId(form));
-}
-
-std::unique_ptr<ButtonPeer> CreateButtonPeer(TButton& button, ControlPeer& form)
-{
-    return std::make_unique<web::WebButtonPeer>(button, web::formId(form));
-}
 
 // The page is there before the program starts; it speaks the program's
 // language.

@@ -20,7 +20,6 @@ public:
     NativePeer& operator=(const NativePeer&) = delete;
 
     int Id() const { return id_; }
-    virtual bool IsForm() const { return false; }
 
 private:
     int id_;

@@ -155,6 +155,32 @@ var LibraryTalvexDom = {
       client.style.setProperty('--foot', foot);
     },
 
+    hex: function(rgb) { return '#' + (0x1000000 + rgb).toString(16).slice(1); },
+
+    // A colour 0xRRGGBB as WCAG weighs its light.
+    luminance: function(rgb) {
+      var light = 0;
+      [[16, 0.2126], [8, 0.7152], [0, 0.0722]].forEach(function(channel) {
+        var c = (rgb >> channel[0] & 0xFF) / 255;
+        light += channel[1] * (c <= 0.04045 ? c / 12.92 : Math.pow((c + 0.055) / 1.055, 2.4));
+      });
+      return light;
+    },
+
+    // Where the system asks for more contrast a text keeps its hue,
+    // darkened until it stands out from the face behind it by the ratio
+    // asked.
+    contrasting: function(rgb, face, ratio) {
+      var behind = TalvexDom.luminance(face) + 0.05;
+      for (var k = 1; k > 0; k -= 0.02) {
+        var darker = 0;
+        for (var shift = 16; shift >= 0; shift -= 8)
+          darker |= Math.round((rgb >> shift & 0xFF) * k) << shift;
+        if (behind / (TalvexDom.luminance(darker) + 0.05) >= ratio) return darker;
+      }
+      return 0;
+    },
+
     // A label past the client area's edge, at the designed bounds.
     textOverflows: function(form) {
       var client = form.client;
@@ -528,7 +554,11 @@ var LibraryTalvexDom = {
     s.fontStyle = style & 2 ? 'italic' : 'normal';
     s.fontWeight = style & 1 ? 'bold' : 'normal';
     s.textDecoration = [style & 4 ? 'underline' : '', style & 8 ? 'line-through' : ''].join(' ').trim() || 'none';
-    s.color = '#' + (0x1000000 + color).toString(16).slice(1);
+    s.color = TalvexDom.hex(color);
+    var face = TalvexDom.elements[id].parentNode.style.backgroundColor.match(/\d+/g);
+    face = face ? (+face[0] << 16) | (+face[1] << 8) | +face[2] : 0xFFFFFF;
+    var large = size >= 24 || (style & 1 && size >= 18.66);
+    s.setProperty('--more', TalvexDom.hex(TalvexDom.contrasting(color, face, large ? 4.5 : 7)));
   },
 
   // A label's line is as high as the desktop's: the face's ascent and
@@ -556,7 +586,7 @@ var LibraryTalvexDom = {
 
   talvex_dom_color__deps: ['$TalvexDom'],
   talvex_dom_color: function(id, color) {
-    TalvexDom.elements[id].style.backgroundColor = '#' + (0x1000000 + color).toString(16).slice(1);
+    TalvexDom.elements[id].style.backgroundColor = TalvexDom.hex(color);
   },
 
   talvex_dom_form_caption__deps: ['$TalvexDom'],

@@ -1,101 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// The peers of the controls a form holds: its labels, fields and buttons.
 #include "vcl/win32/Win32Peers.h"
 #include "rtl/Keys.h"
 
-#include <commctrl.h>
-#include <initguid.h>
-#include <oleacc.h>
-
-#include <algorithm>
-#include <stdexcept>
-
-LRESULT vcl::NativePeer::CallNative(UINT message, WPARAM wParam, LPARAM lParam) const
-{
-    return CallWindowProcW(nativeProc_, hwnd_, message, wParam, lParam);
-}
-
 namespace vcl::win32 {
 
-LRESULT CALLBACK ControlProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    auto* peer = reinterpret_cast<NativePeer*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    const WNDPROC native = peer->nativeProc_;
-    if (message == WM_GETOBJECT)
-        StartAccessibleNames();
-    if (message == WM_KILLFOCUS)
-        AnnouncementHeard(window);
-    LRESULT result = 0;
-    if (message != WM_NCDESTROY && Handled([&] { return peer->HandleMessage(message, wParam, lParam, result); }))
-        return result;
-    if (message == WM_NCDESTROY)
-        Unsubclass(*peer);
-    return CallWindowProcW(native, window, message, wParam, lParam);
-}
-
-// The control's own window procedure replaced, and the peer kept in the
-// window's user data: comctl32's subclassing would ask the window system
-// for its window property on every message (under Wine a call to the
-// server each), the whole start-up's largest cost.
-void Subclass(HWND window, NativePeer& peer)
-{
-    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&peer));
-    peer.nativeProc_ = reinterpret_cast<WNDPROC>(
-        SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ControlProc)));
-}
-
-void Unsubclass(NativePeer& peer)
-{
-    if (!peer.hwnd_)
-        return;
-    SetWindowLongPtrW(peer.hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(peer.nativeProc_));
-    SetWindowLongPtrW(peer.hwnd_, GWLP_USERDATA, 0);
-    peer.hwnd_ = nullptr;
-}
-
 namespace {
-
-// The screen readers' names of the fields, set on the first request for an
-// accessible object (WM_GETOBJECT): a pupil without a screen reader never
-// starts COM and the annotation service for them. The fields named, and
-// by what; the service, once started, until the window system stops.
-struct AccessibleName {
-    const NativePeer* field;
-    std::wstring name;
-};
-std::vector<AccessibleName> accessibleNames;
-HMODULE ole32 = nullptr;
-bool comStarted = false;
-IAccPropServices* accessibleService = nullptr;
-
-void annotate(const AccessibleName& named)
-{
-    if (accessibleService && named.field->Handle())
-        accessibleService->SetHwndPropStr(named.field->Handle(), static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF,
-                                          PROPID_ACC_NAME, named.name.c_str());
-}
-
-// Screen readers announce a field by the name given here; the system's
-// own guess would be whatever static text precedes it.
-void nameField(const NativePeer& field, const std::wstring& name)
-{
-    auto found = std::find_if(accessibleNames.begin(), accessibleNames.end(),
-                              [&field](const AccessibleName& named) { return named.field == &field; });
-    if (found == accessibleNames.end())
-        found = accessibleNames.insert(found, {&field, name});
-    found->name = name;
-    annotate(*found);
-}
-
-void forgetField(const NativePeer& field)
-{
-    std::erase_if(accessibleNames, [&field](const AccessibleName& named) { return named.field == &field; });
-}
 
 // What the derived peer handled has gone already: the control's last
 // messages go to the control alone.
 void destroyChild(NativePeer& child, HFONT font)
 {
-    forgetField(child);
+    ForgetField(child);
     if (HWND window = child.Handle()) {
         Unsubclass(child);
         DestroyWindow(window);
@@ -103,82 +19,6 @@ void destroyChild(NativePeer& child, HFONT font)
     if (font)
         DeleteObject(font);
 }
-
-template <typename Function>
-Function ole32Function(const char* name)
-{
-    return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(GetProcAddress(ole32, name)));
-}
-
-} // namespace
-
-void StartAccessibleNames()
-{
-    if (accessibleService || ole32)
-        return;
-    // ole32 is one of the system's known DLLs: loaded from the system folder.
-    ole32 = LoadLibraryW(L"ole32.dll");
-    const auto initialize = ole32Function<HRESULT(WINAPI*)(LPVOID, DWORD)>("CoInitializeEx");
-    const auto create = ole32Function<HRESULT(WINAPI*)(REFCLSID, LPUNKNOWN, DWORD, REFIID, LPVOID*)>(
-        "CoCreateInstance");
-    if (!initialize || !create)
-        return;
-    comStarted = SUCCEEDED(initialize(nullptr, COINIT_APARTMENTTHREADED));
-    if (FAILED(create(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER, IID_IAccPropServices,
-                      reinterpret_cast<void**>(&accessibleService))))
-        accessibleService = nullptr;
-    for (const AccessibleName& named : accessibleNames)
-        annotate(named);
-}
-
-namespace {
-HWND announcedWith = nullptr;
-} // namespace
-
-void AnnounceWith(const NativePeer& control, const std::wstring& text)
-{
-    // Only a screen reader asks for accessible objects; none has, none to tell.
-    HWND window = control.Handle();
-    if (!accessibleService || !window)
-        return;
-    AnnouncementHeard(announcedWith);
-    accessibleService->SetHwndPropStr(window, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF,
-                                      PROPID_ACC_DESCRIPTION, text.c_str());
-    announcedWith = window;
-    // Said with the control as the focus comes to it; where it is already,
-    // on the description's change.
-    if (GetFocus() == window)
-        NotifyWinEvent(EVENT_OBJECT_DESCRIPTIONCHANGE, window, OBJID_CLIENT, CHILDID_SELF);
-}
-
-void AnnouncementHeard(HWND window)
-{
-    if (!window || window != announcedWith)
-        return;
-    announcedWith = nullptr;
-    if (accessibleService) {
-        MSAAPROPID description = PROPID_ACC_DESCRIPTION;
-        accessibleService->ClearHwndProps(window, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, &description, 1);
-    }
-}
-
-void StopAccessibleNames()
-{
-    announcedWith = nullptr;
-    if (accessibleService)
-        accessibleService->Release();
-    accessibleService = nullptr;
-    if (comStarted) {
-        if (const auto uninitialize = ole32Function<void(WINAPI*)()>("CoUninitialize"))
-            uninitialize();
-    }
-    comStarted = false;
-    if (ole32)
-        FreeLibrary(ole32);
-    ole32 = nullptr;
-}
-
-namespace {
 
 // A native control, made once the form is first shown: until then the
 // peer notes what the layer sets, and the control is created at its final
@@ -319,7 +159,7 @@ public:
             InvalidateRect(hwnd_, nullptr, TRUE);
         }
         if (named_)
-            nameField(*named_, text_);
+            NameField(*named_, text_);
     }
     void SetWordWrap(bool wrap) override
     {
@@ -332,7 +172,7 @@ public:
     void SetFocusControl(ControlPeer& control) override
     {
         named_ = &control.Native();
-        nameField(*named_, text_);
+        NameField(*named_, text_);
     }
 
 private:
@@ -525,33 +365,19 @@ private:
 };
 
 // Controls stand on a form only.
-Win32FormPeer& formPeer(ControlPeer& parent)
-{
-    Win32FormPeer* form = parent.Native().AsForm();
-    if (!form)
-        throw std::logic_error("a control's parent must be a form");
-    return *form;
-}
 
 } // namespace
 
+std::unique_ptr<LabelPeer> CreateLabelPeer(Win32FormPeer& form) { return std::make_unique<Win32LabelPeer>(form); }
+
+std::unique_ptr<EditPeer> CreateEditPeer(TEdit& edit, Win32FormPeer& form)
+{
+    return std::make_unique<Win32EditPeer>(edit, form);
+}
+
+std::unique_ptr<ButtonPeer> CreateButtonPeer(TButton& button, Win32FormPeer& form)
+{
+    return std::make_unique<Win32ButtonPeer>(button, form);
+}
+
 } // namespace vcl::win32
-
-namespace vcl {
-
-std::unique_ptr<LabelPeer> CreateLabelPeer(ControlPeer& form)
-{
-    return std::make_unique<win32::Win32LabelPeer>(win32::formPeer(form));
-}
-
-std::unique_ptr<EditPeer> CreateEditPeer(TEdit& edit, ControlPeer& form)
-{
-    return std::make_unique<win32::Win32EditPeer>(edit, win32::formPeer(form));
-}
-
-std::unique_ptr<ButtonPeer> CreateButtonPeer(TButton& button, ControlPeer& form)
-{
-    return std::make_unique<win32::Win32ButtonPeer>(button, win32::formPeer(form));
-}
-
-} // namespace vcl

@@ -1,202 +1,36 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// The form's window: its frame, its place and dpi, what it does for its
+// controls (colours, drawing, commands, the focus), and its Tab chain.
 #include "vcl/win32/Win32Peers.h"
 #include "vcl/Boxes.h"
 #include "vcl/Placement.h"
 
-#include <commctrl.h>
-
 #include <algorithm>
-#include <exception>
-#include <cstdio>
-#include <cstdlib>
-#include <string>
 
 namespace vcl::win32 {
 
 namespace {
 
-// The window classes are named after the program, so that a script can
-// find its window by class: its name and "Form".
-std::wstring programClass(const wchar_t* kind)
-{
-    const std::string name = ProgramIdentity.Name;
-    return std::wstring(name.begin(), name.end()) + kind;
-}
-const std::wstring& formClass()
-{
-    static const std::wstring name = programClass(L"Form");
-    return name;
-}
-const std::wstring& applicationClass()
-{
-    static const std::wstring name = programClass(L"Application");
-    return name;
-}
-
 // The form's frame: a fixed dialog frame with only a close box.
 constexpr DWORD formStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
 constexpr DWORD formExStyle = WS_EX_DLGMODALFRAME | WS_EX_WINDOWEDGE | WS_EX_CONTROLPARENT;
 
-// The hidden window that stands for the program: it owns the forms, so it
-// holds the one taskbar button, captioned with the application's title.
-HWND applicationWindow = nullptr;
-HICON bigIcon = nullptr;
-HICON smallIcon = nullptr;
 // The forms of the program, first created first; the first is the main form.
 std::vector<Win32FormPeer*> forms;
-HWND runningForm = nullptr;
-
-bool applicationMessage(UINT message, WPARAM wParam)
-{
-    // Activated from the taskbar, it hands on to the form, or to the box
-    // the form is waiting for.
-    HWND form = forms.empty() ? nullptr : forms.front()->Handle();
-    if (message == WM_ACTIVATE && LOWORD(wParam) != WA_INACTIVE && form) {
-        SetActiveWindow(GetLastActivePopup(form));
-        return true;
-    }
-    // Closed from its taskbar button, it closes the main form: left to
-    // itself it would destroy the forms it owns, and any box they wait for.
-    if (message == WM_CLOSE) {
-        if (form)
-            PostMessageW(form, WM_CLOSE, 0, 0);
-        return true;
-    }
-    return false;
-}
-
-LRESULT CALLBACK applicationProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    if (Handled([&] { return applicationMessage(message, wParam); }))
-        return 0;
-    return DefWindowProcW(window, message, wParam, lParam);
-}
-
-HICON loadMainIcon(int systemWidth, int systemHeight)
-{
-    return static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), L"MAINICON", IMAGE_ICON,
-                                         GetSystemMetrics(systemWidth), GetSystemMetrics(systemHeight),
-                                         LR_DEFAULTCOLOR | LR_SHARED));
-}
-
-// Ends the program, saying which step failed; the error code is cleared
-// before each step, so a code left by an earlier call is not reported.
-[[noreturn]] void cannotStart(const char* step)
-{
-    const std::string line = std::string(ProgramIdentity.Name) + ": the window system could not start: " + step +
-                             " (error " + std::to_string(GetLastError()) + ")\n";
-    std::fputs(line.c_str(), stderr);
-    std::exit(1);
-}
-
-void registerClass(const wchar_t* name, WNDPROC procedure)
-{
-    WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = procedure;
-    windowClass.hInstance = GetModuleHandleW(nullptr);
-    windowClass.hIcon = bigIcon;
-    windowClass.hIconSm = smallIcon;
-    windowClass.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
-    windowClass.lpszClassName = name;
-    SetLastError(0);
-    if (!RegisterClassExW(&windowClass))
-        cannotStart("no window class");
-}
-
-void useMonitorDpi()
-{
-    using SetContextFunction = DPI_AWARENESS_CONTEXT(WINAPI*)(DPI_AWARENESS_CONTEXT);
-    using SetAwareFunction = BOOL(WINAPI*)(void);
-    if (const auto setContext = User32Function<SetContextFunction>("SetThreadDpiAwarenessContext")) {
-        if (setContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2) || setContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE))
-            return;
-    }
-    // Windows 7 and 8 know only one dpi for every monitor.
-    if (const auto setAware = User32Function<SetAwareFunction>("SetProcessDPIAware"))
-        setAware();
-}
-
-// The text of a message box with a line break put into each word wider
-// than half the work area: the box breaks lines only between words, and a
-// pasted number of a few hundred digits would make it wider than the
-// screen. Measured in the font the box uses.
-std::wstring brokenForBox(const std::wstring& text, HWND owner)
-{
-    MONITORINFO monitor{};
-    monitor.cbSize = sizeof monitor;
-    GetMonitorInfoW(MonitorFromWindow(owner, MONITOR_DEFAULTTOPRIMARY), &monitor);
-    const int widest = (monitor.rcWork.right - monitor.rcWork.left) / 2;
-    NONCLIENTMETRICSW metrics{};
-    metrics.cbSize = sizeof metrics;
-    if (!SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0))
-        return text;
-    HFONT font = CreateFontIndirectW(&metrics.lfMessageFont);
-    HDC dc = GetDC(nullptr);
-    HGDIOBJ old = SelectObject(dc, font);
-    std::wstring broken;
-    for (std::size_t at = 0; at < text.size();) {
-        const std::size_t wordEnd = std::min(text.find_first_of(L" \t\r\n", at), text.size());
-        // Each piece of the word as much as fits, at least one character.
-        while (at < wordEnd) {
-            int fits = 0;
-            SIZE size{};
-            GetTextExtentExPointW(dc, text.c_str() + at, static_cast<int>(wordEnd - at), widest, &fits, nullptr,
-                                  &size);
-            const std::size_t piece = std::max<std::size_t>(1, static_cast<std::size_t>(fits));
-            broken.append(text, at, piece);
-            at += piece;
-            if (at < wordEnd)
-                broken += L'\n';
-        }
-        if (at < text.size())
-            broken += text[at++];
-    }
-    SelectObject(dc, old);
-    ReleaseDC(nullptr, dc);
-    DeleteObject(font);
-    return broken;
-}
-
-// Centres the message box on the work area of its owner's monitor as it
-// first shows.
-HHOOK centringHook = nullptr;
-
-LRESULT CALLBACK centreBox(int code, WPARAM wParam, LPARAM lParam)
-{
-    if (code == HCBT_ACTIVATE) {
-        const auto box = reinterpret_cast<HWND>(wParam);
-        wchar_t name[16] = {};
-        GetClassNameW(box, name, 16);
-        if (std::wstring_view(name) == L"#32770") {
-            MONITORINFO monitor{};
-            monitor.cbSize = sizeof monitor;
-            GetMonitorInfoW(MonitorFromWindow(GetWindow(box, GW_OWNER), MONITOR_DEFAULTTOPRIMARY), &monitor);
-            const RECT& work = monitor.rcWork;
-            RECT frame{};
-            GetWindowRect(box, &frame);
-            const TRect placed =
-                CentredOnWorkArea(frame.right - frame.left, frame.bottom - frame.top,
-                                  {work.left, work.top, work.right - work.left, work.bottom - work.top});
-            SetWindowPos(box, nullptr, placed.Left, placed.Top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-            UnhookWindowsHookEx(centringHook);
-            HHOOK hook = centringHook;
-            centringHook = nullptr;
-            return CallNextHookEx(hook, code, wParam, lParam);
-        }
-    }
-    return CallNextHookEx(centringHook, code, wParam, lParam);
-}
 
 } // namespace
 
 Win32FormPeer::Win32FormPeer()
 {
-    hwnd_ = CreateWindowExW(formExStyle, formClass().c_str(), L"", formStyle, CW_USEDEFAULT, CW_USEDEFAULT, 0, 0,
-                            applicationWindow, nullptr, GetModuleHandleW(nullptr), this);
+    hwnd_ = CreateWindowExW(formExStyle, FormClass().c_str(), L"", formStyle, CW_USEDEFAULT, CW_USEDEFAULT, 0, 0,
+                            ApplicationWindow(), nullptr, GetModuleHandleW(nullptr), this);
     dpi_ = DpiOfWindow(hwnd_);
     forms.push_back(this);
 }
+
+std::unique_ptr<LabelPeer> Win32FormPeer::CreateLabel() { return CreateLabelPeer(*this); }
+std::unique_ptr<EditPeer> Win32FormPeer::CreateEdit(TEdit& edit) { return CreateEditPeer(edit, *this); }
+std::unique_ptr<ButtonPeer> Win32FormPeer::CreateButton(TButton& button) { return CreateButtonPeer(button, *this); }
 
 Win32FormPeer::~Win32FormPeer()
 {
@@ -304,8 +138,7 @@ bool Win32FormPeer::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LR
         result = 0;
         return true;
     case WM_DESTROY:
-        if (hwnd_ == runningForm)
-            PostQuitMessage(0);
+        FormDestroyed(hwnd_);
         return false;
     default:
         return false;
@@ -422,23 +255,19 @@ void Win32FormPeer::Show()
         for (NativePeer* child : children_)
             child->Create();
     }
-    if (!IsWindowVisible(applicationWindow))
-        ShowWindow(applicationWindow, SW_SHOWNOACTIVATE);
+    if (!IsWindowVisible(ApplicationWindow()))
+        ShowWindow(ApplicationWindow(), SW_SHOWNOACTIVATE);
     ShowWindow(hwnd_, SW_SHOW);
     SetForegroundWindow(hwnd_);
 }
 
+HWND MainFormWindow() { return forms.empty() ? nullptr : forms.front()->Handle(); }
 
-void ProcessMessage(MSG& message)
+bool IsFormWindow(HWND window)
 {
-    HWND root = message.hwnd ? GetAncestor(message.hwnd, GA_ROOT) : nullptr;
-    const bool ours = std::any_of(forms.begin(), forms.end(), [root](Win32FormPeer* form) {
-        return root && form->Handle() == root;
+    return window && std::any_of(forms.begin(), forms.end(), [window](Win32FormPeer* form) {
+        return form->Handle() == window;
     });
-    if (ours && IsDialogMessageW(root, &message))
-        return;
-    TranslateMessage(&message);
-    DispatchMessageW(&message);
 }
 
 } // namespace vcl::win32
@@ -447,106 +276,4 @@ namespace vcl {
 
 std::unique_ptr<FormPeer> CreateFormPeer() { return std::make_unique<win32::Win32FormPeer>(); }
 
-void StartWindowSystem()
-{
-    using namespace win32;
-    if (applicationWindow)
-        return;
-    useMonitorDpi();
-    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
-    InitCommonControlsEx(&controls);
-
-    bigIcon = loadMainIcon(SM_CXICON, SM_CYICON);
-    smallIcon = loadMainIcon(SM_CXSMICON, SM_CYSMICON);
-    registerClass(applicationClass().c_str(), applicationProc);
-    registerClass(formClass().c_str(), Win32FormPeer::WindowProc);
-
-    // Zero-sized, so that showing it shows nothing but its taskbar button.
-    RECT work{};
-    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
-    SetLastError(0);
-    applicationWindow = CreateWindowExW(0, applicationClass().c_str(), L"",
-                                        WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX,
-                                        (work.left + work.right) / 2, (work.top + work.bottom) / 2, 0, 0, nullptr,
-                                        nullptr, GetModuleHandleW(nullptr), nullptr);
-    if (!applicationWindow)
-        cannotStart("no application window");
-}
-
-void SetApplicationTitle(const AnsiString& title)
-{
-    SetWindowTextW(win32::applicationWindow, win32::ToWide(title).c_str());
-}
-
-int RunMessageLoop(TForm& mainForm)
-{
-    win32::runningForm = win32::HandleOf(mainForm);
-    mainForm.Show();
-    MSG message{};
-    int code = 0;
-    while (BOOL got = GetMessageW(&message, nullptr, 0, 0)) {
-        if (got == -1)
-            break;
-        win32::ProcessMessage(message);
-    }
-    if (message.message == WM_QUIT)
-        code = static_cast<int>(message.wParam);
-    win32::runningForm = nullptr;
-    return code;
-}
-
-void StopWindowSystem()
-{
-    using namespace win32;
-    if (applicationWindow)
-        DestroyWindow(applicationWindow);
-    applicationWindow = nullptr;
-    // So that the window system can start again in this process.
-    UnregisterClassW(formClass().c_str(), GetModuleHandleW(nullptr));
-    UnregisterClassW(applicationClass().c_str(), GetModuleHandleW(nullptr));
-    StopAccessibleNames();
-}
-
-BoxState ShowMessageBox(const AnsiString& title, const AnsiString& text, MessageKind kind)
-{
-    using namespace win32;
-    // Modal to the form the pupil works in.
-    HWND owner = GetActiveWindow();
-    const bool ours = std::any_of(forms.begin(), forms.end(), [owner](Win32FormPeer* f) { return f->Handle() == owner; });
-    if (!ours)
-        owner = forms.empty() ? applicationWindow : forms.front()->Handle();
-    centringHook = SetWindowsHookExW(WH_CBT, centreBox, nullptr, GetCurrentThreadId());
-    const UINT style = MB_OK | (kind == MessageKind::Error ? MB_ICONERROR : 0);
-    MessageBoxW(owner, brokenForBox(ToWide(text), owner).c_str(), ToWide(title).c_str(), style);
-    if (centringHook) {
-        UnhookWindowsHookEx(centringHook);
-        centringHook = nullptr;
-    }
-    return BoxState::Closed;
-}
-
 } // namespace vcl
-
-// What ends the program on an exception nobody caught: it says what went
-// wrong, as the default does, without the default's demangler (a sixth of
-// the program). Defined here, with the window system that every program
-// on this back end starts, so that the linker takes it before the
-// default's; the exception's type is not named, its message is.
-void __gnu_cxx::__verbose_terminate_handler()
-{
-    const char* what = "terminate called without an active exception";
-    if (const std::exception_ptr exception = std::current_exception()) {
-        try {
-            std::rethrow_exception(exception);
-        } catch (const std::exception& error) {
-            what = error.what();
-        } catch (...) {
-            what = "an exception of an unknown type";
-        }
-    }
-    std::fputs(ProgramIdentity.Name, stderr);
-    std::fputs(": terminated by an uncaught exception: ", stderr);
-    std::fputs(what, stderr);
-    std::fputs("\n", stderr);
-    std::abort();
-}

@@ -66,8 +66,6 @@ class NativePeer {
 public:
     virtual ~NativePeer() = default;
     HWND Handle() const { return hwnd_; }
-    // The form's peer, if this is one.
-    virtual win32::Win32FormPeer* AsForm() { return nullptr; }
     // The ink the control's text is drawn with.
     COLORREF TextColor() const { return win32::ColorRefOf(font_.Color); }
     virtual UINT Dpi() const = 0;
@@ -122,6 +120,9 @@ bool Handled(Handler handler) noexcept
 // first request for an accessible object, let go with the window system.
 void StartAccessibleNames();
 void StopAccessibleNames();
+// The name a field is announced by, and its going.
+void NameField(const NativePeer& field, const std::wstring& name);
+void ForgetField(const NativePeer& field);
 // What the form announces (TForm::Announce), as the control's description
 // until the focus leaves it.
 void AnnounceWith(const NativePeer& control, const std::wstring& text);
@@ -131,6 +132,10 @@ class Win32FormPeer : public FormPeer, public NativePeer {
 public:
     Win32FormPeer();
     ~Win32FormPeer() override;
+
+    std::unique_ptr<LabelPeer> CreateLabel() override;
+    std::unique_ptr<EditPeer> CreateEdit(TEdit& edit) override;
+    std::unique_ptr<ButtonPeer> CreateButton(TButton& button) override;
 
     void SetBounds(const TRect& bounds) override;
     void SetVisible(bool visible) override;
@@ -147,7 +152,6 @@ public:
     void Show() override;
 
     NativePeer& Native() override { return *this; }
-    Win32FormPeer* AsForm() override { return this; }
     UINT Dpi() const override { return dpi_; }
     void Rescale() override;
 
@@ -173,9 +177,24 @@ private:
     HWND lastFocus_ = nullptr;
 };
 
+// The peers of the controls placed on a form (Win32Controls.cpp).
+std::unique_ptr<LabelPeer> CreateLabelPeer(Win32FormPeer& form);
+std::unique_ptr<EditPeer> CreateEditPeer(TEdit& edit, Win32FormPeer& form);
+std::unique_ptr<ButtonPeer> CreateButtonPeer(TButton& button, Win32FormPeer& form);
+
+// The program's forms: the main form's window, if there is one yet, and
+// whether a window is one of them.
+HWND MainFormWindow();
+bool IsFormWindow(HWND window);
+
 inline NativePeer& PeerOf(const TControl& control) { return control.Peer().Native(); }
 inline HWND HandleOf(const TControl& control) { return PeerOf(control).Handle(); }
 
+// The hidden window that stands for the program, and the forms' class.
+HWND ApplicationWindow();
+const std::wstring& FormClass();
+// The message loop ends once the form it runs is gone.
+void FormDestroyed(HWND form);
 // One message of the thread's queue as the program's loop handles it: the
 // dialog manager first (Tab, Enter, Escape between the form's controls).
 void ProcessMessage(MSG& message);
