@@ -219,18 +219,14 @@ var LibraryTalvexDom = {
     // the one character it brings, if any; null for keys an input method
     // or touch keyboard is composing with, whose text comes later as
     // beforeinput or compositionend.
-    named: {Backspace: 1, Enter: 2, Escape: 3},
+    named: {Backspace: 1, Enter: 2, Escape: 3, Tab: 4},
     stroke: function(event) {
       if (event.isComposing || event.keyCode === 229) return null;
       var key = event.key, code = event.keyCode, point = key.codePointAt(0);
       var text = key.length === String.fromCodePoint(point).length && point >= 0x20 && point !== 0x7F ? point : 0;
-      return [TalvexDom.named[key] || 0, code >= 65 && code <= 90 ? code : 0, event.ctrlKey, event.altKey, event.metaKey,
-              text];
-    },
-
-    // WebKit names Shift+Tab's key by none of its names.
-    isTab: function(event) {
-      return event.key === 'Tab' || event.keyCode === 9;
+      // WebKit names Shift+Tab's key by none of its names.
+      var named = TalvexDom.named[key] || (code === 9 ? TalvexDom.named.Tab : 0);
+      return [named, code >= 65 && code <= 90 ? code : 0, event.ctrlKey, event.altKey, event.metaKey, text];
     },
 
     erase: function(input) {
@@ -270,9 +266,9 @@ var LibraryTalvexDom = {
 
     keydown: function(form, event) {
       if (TalvexDom.openBox) return;
-      var target = event.target;
+      var target = event.target, stroke = TalvexDom.stroke(event);
       // Tab and Shift+Tab go round the form's Tab stops and never leave it.
-      if (TalvexDom.isTab(event) && !event.ctrlKey && !event.altKey && !event.metaKey) {
+      if (stroke && stroke[0] === TalvexDom.named.Tab && !event.ctrlKey && !event.altKey && !event.metaKey) {
         event.preventDefault();
         _talvex_tab(TalvexDom.owners[TalvexDom.idOf(target)], event.shiftKey);
         return;
@@ -285,7 +281,6 @@ var LibraryTalvexDom = {
         return;
       }
       if (target.tagName !== 'INPUT') return;
-      var stroke = TalvexDom.stroke(event);
       if (stroke && !TalvexDom.press(target, stroke)) event.preventDefault();
     },
 
@@ -322,6 +317,8 @@ var LibraryTalvexDom = {
       input.setSelectionRange(before[1], before[2]);
       TalvexDom.insertWhole(input, event.data || '');
     },
+
+    boxKey: {browser: 0, ok: 1, nothing: 2}, // as BoxKey in WebPeers.cpp
 
     showBox: function() {
       var box = TalvexDom.boxes.shift();
@@ -367,13 +364,13 @@ var LibraryTalvexDom = {
       buttons.appendChild(ok);
       dialog.append(caption, body, buttons);
       ok.addEventListener('click', TalvexDom.closeBox);
+      // What a key does there is the layer's to say: OK pressed, nothing,
+      // or the browser's own.
       dialog.addEventListener('keydown', function(event) {
-        if (event.key === 'Enter' || event.key === ' ' || event.key === 'Escape') {
-          event.preventDefault();
-          TalvexDom.closeBox();
-        } else if (event.key === 'Tab') {
-          event.preventDefault(); // OK is its only control
-        }
+        var stroke = TalvexDom.stroke(event);
+        var done = stroke ? _talvex_box_key.apply(null, stroke.concat(event.repeat)) : TalvexDom.boxKey.browser;
+        if (done !== TalvexDom.boxKey.browser) event.preventDefault();
+        if (done === TalvexDom.boxKey.ok) TalvexDom.closeBox();
       });
       // A press beside the box leaves the focus on OK.
       dialog.addEventListener('mousedown', function(event) {
