@@ -80,7 +80,7 @@ private:
 
     RunTime runTime_;
     Later later_;
-    Clock clock_ = std::chrono::steady_clock::now;
+    Clock clock_ = SteadyNow;
     std::chrono::steady_clock::time_point started_{};
     bool open_ = false;
     bool reporting_ = false; // a normal launch of an attempt not yet finished
