@@ -4,7 +4,7 @@
 int main()
 {
     Application->Initialize();
-    Application->SetTitle(u8"Тальвекс");
+    Application->SetTitle(TALVEX_TITLE);
     Application->CreateForm(Form_talvex);
     return Application->Run();
 }
