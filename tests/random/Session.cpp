@@ -131,7 +131,9 @@ std::vector<Step> Session::runRandom(int steps)
     int left = steps;
     std::deque<Action> queued;
     return run([&](Action& action) {
-        if (left-- <= 0)
+        // A session ends with its keys up: a key held past its end would
+        // be down still as the next one starts.
+        if (left-- <= 0 && queued.empty())
             return false;
         if (queued.empty()) {
             std::istringstream group(draw());

@@ -93,9 +93,7 @@ foreach(run chromium:15 firefox:3 webkit:15 chromium-phone:10 firefox-phone:2)
                      --reference "node --no-experimental-fetch $<TARGET_FILE:random_pupils_recorded>"
                      --backend "${engine}=node ${web_driver_dir}/run_scenarios.mjs ${random_pupils_page} ${engine}"
                      --seeds 1:${sessions} --steps 80 --shrink-seconds 60)
-    # Alone: under the load of the other browsers' tests the page has been
-    # seen to miss a box's closing key now and then (not yet explained).
-    set_tests_properties(random_pupils_in_${name} PROPERTIES TIMEOUT 600 RUN_SERIAL ON ENVIRONMENT "${node_env}")
+    set_tests_properties(random_pupils_in_${name} PROPERTIES TIMEOUT 600 ENVIRONMENT "${node_env}")
 endforeach()
 
 add_test(NAME web_page COMMAND node --test ${CMAKE_CURRENT_SOURCE_DIR}/web/page_test.mjs)
