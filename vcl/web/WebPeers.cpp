@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "vcl/web/WebPeers.h"
 
-#include "vcl/Boxes.h"
 #include "vcl/ClassicLook.h"
 #include "vcl/Forms.h"
 #include "rtl/Keys.h"
@@ -236,7 +235,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void talvex_tab(TControl* from, bool backward)
         talvex_dom_tab_to(vcl::web::ElementOf(*next));
 }
 
-extern "C" EMSCRIPTEN_KEEPALIVE void talvex_box_closed() { vcl::MessageBoxClosed(); }
+extern "C" EMSCRIPTEN_KEEPALIVE void talvex_box_closed() { Application->MessageBoxClosed(); }
 
 namespace vcl {
 
