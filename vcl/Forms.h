@@ -2,12 +2,11 @@
 #pragma once
 
 #include "vcl/Controls.h"
+#include "vcl/Program.h"
 
-#include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory>
-#include <string>
 #include <vector>
 
 namespace vcl {
@@ -71,32 +70,9 @@ private:
     bool focusLost_ = false;
 };
 
-// Who the program is, as the window system is told: the program defines
-// it, the back ends read it.
-struct TProgramIdentity {
-    const char* Name;      // its command, for what it writes to standard error
-    const char* DesktopId; // matches its windows with its menu entry and icon
-    const char* Language;  // of its texts (ISO 639-1); the native controls' own texts follow
-    TFontCharset Charset;  // what a font's DEFAULT_CHARSET stands for
-};
-extern const TProgramIdentity ProgramIdentity;
-
-// What the program gives a desktop whose window system takes it from the
-// program itself rather than from its resources (Qt's back end asks; the
-// others link none of it).
-struct TIconPicture {
-    int Size;                  // Size x Size pixels
-    const std::uint32_t* Argb; // each 0xAARRGGBB, row by row
-};
-// The window's icon, a picture a size.
-std::vector<TIconPicture> ProgramIconPictures();
-// How to start this very program on a virtual display from where it was
-// started, for one that found no display to show its window on.
-std::string HeadlessCommand();
-// What provides a window system the program found missing, if it knows.
-std::string WindowSystemHint(const std::string& windowSystem);
-
-class TApplication {
+// The program as a whole: its forms, its message boxes and error report, and
+// what it tells the window system about itself.
+class TApplication : public TProgramDescription {
 public:
     ~TApplication();
 

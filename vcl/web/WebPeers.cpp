@@ -243,7 +243,7 @@ std::unique_ptr<FormPeer> CreateFormPeer() { return std::make_unique<web::WebFor
 
 // The page is there before the program starts; it speaks the program's
 // language.
-void StartWindowSystem() { talvex_dom_language(ProgramIdentity.Language); }
+void StartWindowSystem() { talvex_dom_language(Application->Identity().Language); }
 
 void SetApplicationTitle(const AnsiString& title) { talvex_dom_title(title.ToUtf8().c_str()); }
 
