@@ -8,6 +8,15 @@
 
 #include "rtl/AnsiString.h"
 
+namespace vcl {
+
+// Whether an open box answers a key going down. A key's repeats never
+// reach it: a key held as the box opens would close it at once and press
+// the button behind again, a box a second.
+inline bool BoxTakesKey(bool autoRepeat) { return !autoRepeat; }
+
+} // namespace vcl
+
 // The text a message box shows for a message: very long ones lose their
 // middle.
 AnsiString ShortenedForDisplay(const AnsiString& text);

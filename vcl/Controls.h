@@ -130,6 +130,9 @@ public:
     vcl::ControlPeer& Peer() const override;
     // The window its controls' native controls are made in.
     vcl::FormPeer& WindowPeer() const { return *peer_; }
+    // A box opened: a key held down now went down on no button
+    // (TButton::EnterKeyDown).
+    void ForgetHeldKeys() { enterWentDownOn_ = nullptr; }
 
 protected:
     explicit TWinControl(std::unique_ptr<vcl::FormPeer> peer);

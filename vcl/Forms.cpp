@@ -255,6 +255,9 @@ void TApplication::ShowModalBox(const AnsiString& text, vcl::MessageKind kind)
     // Where the focus goes back to, unless the form moves it meanwhile.
     if (openBoxes_ == 0)
         focusAfterBox_ = FocusedControl();
+    // A key held as the box opens, or pressed on it, is not the button's.
+    for (TForm* form : allForms_)
+        form->ForgetHeldKeys();
     ++openBoxes_;
     vcl::BoxState state = vcl::BoxState::Closed;
     try {

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <functional>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,7 +26,7 @@ struct Box {
     std::vector<std::string> buttons; // their captions, without accelerator marks
 };
 
-enum class Key { Tab, Return, Escape, Space, Backspace, Delete, Home, End, Left, Insert, A, C, H, V, X, Z };
+enum class Key { Tab, Return, Escape, Space, Backspace, Delete, Home, End, Left, Insert, A, C, H, V, X, Z, Right, Up, Down };
 enum Modifiers : unsigned { NoModifier = 0, Shift = 1, Ctrl = 2, Alt = 4 };
 
 struct Font {
@@ -35,10 +36,32 @@ struct Font {
     TColor color = 0; // the ink its text is drawn with, as RGB; read where it shows text
 };
 
+// An edit box's selection, in characters; the caret stands at its end.
+struct Selection {
+    int start = 0, length = 0;
+    friend bool operator==(const Selection&, const Selection&) = default;
+};
+
+// Where a native control's own way of doing a thing differs from a Windows
+// program's, which the recording back end follows: the judge of random
+// pupils holds the recording back end to this platform's way instead.
+struct Conventions {
+    // Up and Down in a single-line field: nothing (Windows: Left, Right).
+    bool upDownIgnored = false;
+    // A double click selects a word by rules of its own (Windows': the run
+    // between spaces); alike where a text is all digits.
+    bool wordsOfItsOwn = false;
+};
+
 // What the window's frame offers.
 struct Frame {
     bool resizable = true, minimizeBox = true, maximizeBox = true, closeBox = true;
 };
+
+[[noreturn]] inline void cannotRoute()
+{
+    throw std::logic_error("this driver does not route input for random pupils");
+}
 
 class Driver {
 public:
@@ -99,6 +122,38 @@ public:
     // Saves the form's window as this window system draws it, to a PNG
     // file. False when it cannot.
     virtual bool grab(const TForm& form, const std::string& path) = 0;
+
+    // Random pupils: input as the window system routes it, to whatever has
+    // the keyboard (the open box's button while one is up) or lies under
+    // the pointer, in designed pixels of the form's client area.
+    virtual void keyDown(TForm&, Key, unsigned /*modifiers*/, bool /*autoRepeat*/) { cannotRoute(); }
+    virtual void keyUp(TForm&, Key, unsigned /*modifiers*/) { cannotRoute(); }
+    // One character as the key of the keyboard's layout that types it.
+    virtual void typeCharacter(TForm&, std::string_view /*utf8*/) { cannotRoute(); }
+    virtual void clickAt(TForm&, int /*x*/, int /*y*/, bool /*twice*/) { cannotRoute(); }
+    virtual void clickBoxOk() { cannotRoute(); }
+    // The box that is up, read and left open.
+    virtual std::optional<Box> openBox() { cannotRoute(); }
+    virtual Selection selection(const TControl&) { cannotRoute(); }
+    // Runs one step of input. Where the window system's box runs a loop of
+    // its own inside the step, `insideBox` runs in that loop once the box
+    // is up, and the step ends when the box has closed; where the box
+    // returns at once, the step ends with it open.
+    virtual void step(const std::function<void()>& input, const std::function<void()>& /*insideBox*/) { input(); }
+    virtual Conventions conventions() const { return {}; }
+    // Once the window system has started, for sessions of random pupils.
+    virtual void shortenDoubleClicks() {}
+    // The recording back end takes another platform's conventions to be
+    // judged against it; a real one cannot.
+    virtual bool follow(const Conventions&) { return false; }
+
+    // A back end that only records measures and draws no text: it has no
+    // fonts, inks or sizes of its own to read.
+    virtual bool drawsText() const { return true; }
+
+    // Whether this driver routes input as the window system does, for
+    // random pupils; the others throw from those calls.
+    virtual bool routesInput() const { return false; }
 
     // Runs an action that may open a modal box: polls for the box until the
     // deadline, reads it and presses its OK. Nothing when no box opened.

@@ -36,6 +36,8 @@ const Expected layout[] = {
 
 TEST_F(Scenario, EveryControlStandsWhereItWasDesigned)
 {
+    if (!ui.drawsText())
+        GTEST_SKIP() << "this back end draws no text";
     EXPECT_EQ(ui.windowTitle(*form), u8s(u8"Тест Тальвекс"));
     const TRect window = ui.bounds(*form);
     EXPECT_EQ(window.Width, 649);
@@ -87,6 +89,8 @@ TEST_F(Scenario, EveryControlStandsWhereItWasDesigned)
 // The texts that appear as the test goes on, in their designed colours.
 TEST_F(Scenario, TextsShownLaterHaveTheirColours)
 {
+    if (!ui.drawsText())
+        GTEST_SKIP() << "this back end draws no text";
     fixDraws({9});
     QuizState.questionNumber = 3; // the last question: once checked, the grade shows
     ui.click(*form->Button2);

@@ -2,15 +2,18 @@
 #include "vcl/qt/QtPeers.h"
 #include "vcl/qt/QtText.h"
 #include "vcl/Placement.h"
+#include "vcl/Boxes.h"
 
 #include <QAccessible>
 #include <QAccessibleObject>
+#include <QAbstractButton>
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <algorithm>
 #include <QCloseEvent>
 #include <QIcon>
 #include <QImage>
+#include <QKeyEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QMessageBox>
@@ -308,6 +311,20 @@ protected:
         const TRect placed = CentredOnWorkArea(frame.width(), frame.height(),
                                                {work.x(), work.y(), work.width(), work.height()});
         move(placed.Left, placed.Top);
+        // Its keys come to its OK, or to it.
+        installEventFilter(this);
+        button(Ok)->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // Which of a held key's repeats a box answers is the layer's to say.
+        if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (key->isAutoRepeat() && !BoxTakesKey(true))
+                return true;
+        }
+        return QMessageBox::eventFilter(watched, event);
     }
 
     bool event(QEvent* event) override

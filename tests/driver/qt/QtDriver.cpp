@@ -14,6 +14,7 @@
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QFontInfo>
+#include <QStyleHints>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -52,6 +53,9 @@ Qt::Key qtKey(Key key)
     case Key::V: return Qt::Key_V;
     case Key::X: return Qt::Key_X;
     case Key::Z: return Qt::Key_Z;
+    case Key::Right: return Qt::Key_Right;
+    case Key::Up: return Qt::Key_Up;
+    case Key::Down: return Qt::Key_Down;
     }
     return Qt::Key_unknown;
 }
@@ -83,8 +87,16 @@ public:
             qputenv("QT_QPA_PLATFORM", "offscreen");
     }
 
+    void shortenDoubleClicks() override
+    {
+        // Random pupils' clicks come faster than any hand's: the time a
+        // double click, and a triple one, may take is cut to fit them.
+        QGuiApplication::styleHints()->setMouseDoubleClickInterval(20);
+    }
+
     void show(TForm& form) override
     {
+        shown_ = &form;
         QWidget* window = widget(form);
         form.Show();
         window->activateWindow();
@@ -266,7 +278,139 @@ public:
         return seen;
     }
 
+    bool routesInput() const override { return true; }
+
+    void keyDown(TForm& form, Key key, unsigned modifiers, bool autoRepeat) override
+    {
+        sendKey(form, key, modifiers, true, autoRepeat);
+    }
+    void keyUp(TForm& form, Key key, unsigned modifiers) override { sendKey(form, key, modifiers, false, false); }
+
+    void typeCharacter(TForm& form, std::string_view utf8) override
+    {
+        const QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+        const QChar character = text.isEmpty() ? QChar() : text.front();
+        // A key of another layout: QTest knows keys only by ASCII.
+        const Qt::Key code = character.unicode() < 0x80 ? QTest::asciiToKey(character.toLatin1()) : Qt::Key_unknown;
+        QWindow* window = keyboardWindow(form);
+        QTest::simulateEvent(window, true, code, Qt::NoModifier, text, false);
+        QTest::simulateEvent(window, false, code, Qt::NoModifier, text, false);
+        QApplication::processEvents();
+    }
+
+    void clickAt(TForm& form, int x, int y, bool twice) override
+    {
+        // Through the window, as the window system's own clicks come: a box
+        // that is up keeps them from the window behind it.
+        QWindow* window = widget(form)->windowHandle();
+        // QTest puts its own interval between clicks, so that they never
+        // make a double one: a second press goes back to the first's time.
+        if (twice)
+            QTest::lastMouseTimestamp -= QTest::mouseDoubleClickInterval;
+        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, QPoint(x, y));
+        // A pupil's next click comes later than a third one of a triple
+        // click (a field selects all its text for that); the interval is
+        // short here, see prepare().
+        if (twice)
+            QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 5);
+    }
+
+    void clickBoxOk() override
+    {
+        if (QMessageBox* box = shownBox())
+            QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+    }
+
+    std::optional<Box> openBox() override
+    {
+        QMessageBox* box = shownBox();
+        return box ? std::optional<Box>(read(*box)) : std::nullopt;
+    }
+
+    Selection selection(const TControl& control) override
+    {
+        auto* edit = qobject_cast<QLineEdit*>(widget(control));
+        if (!edit->hasSelectedText())
+            return {edit->cursorPosition(), 0};
+        return {edit->selectionStart(), static_cast<int>(edit->selectedText().size())};
+    }
+
+    void step(const std::function<void()>& input, const std::function<void()>& insideBox) override
+    {
+        // The box runs its own loop inside the input; the poll runs there.
+        QMessageBox* before = shownBox();
+        QTimer poll;
+        poll.setInterval(0);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            QMessageBox* box = shownBox();
+            if (!box || box == before)
+                return;
+            poll.stop();
+            // Up, a box has the keyboard, on its OK: Qt's headless platform
+            // activates it a moment later.
+            (void)QTest::qWaitFor([box] { return box->isActiveWindow() && box->focusWidget(); }, 2000);
+            insideBox();
+        });
+        poll.start();
+        input();
+        poll.stop();
+        // A desktop gives the window back its activation once the box over
+        // it has gone; Qt's headless platform leaves no window active.
+        if (!before && !QGuiApplication::focusWindow() && shown_) {
+            QWidget* window = widget(*shown_);
+            window->activateWindow();
+            (void)QTest::qWaitForWindowActive(window);
+        }
+    }
+
+    Conventions conventions() const override
+    {
+        Conventions qt;
+        qt.upDownIgnored = true;
+        qt.wordsOfItsOwn = true; // Unicode's word boundaries
+        return qt;
+    }
+
 private:
+    TForm* shown_ = nullptr;
+
+    static QMessageBox* shownBox()
+    {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        return box && box->isVisible() ? box : nullptr;
+    }
+
+    // A box that is up has the keyboard, active or not.
+    static QWindow* keyboardWindow(TForm& form)
+    {
+        if (QMessageBox* box = shownBox())
+            return box->windowHandle();
+        QWindow* window = QGuiApplication::focusWindow();
+        return window ? window : widget(form)->windowHandle();
+    }
+
+    static void sendKey(TForm& form, Key key, unsigned modifiers, bool down, bool autoRepeat)
+    {
+        const Qt::Key code = qtKey(key);
+        const Qt::KeyboardModifiers held = qtModifiers(modifiers);
+        QString typed;
+        if (const char ascii = QTest::keyToAscii(code); ascii && !(held & Qt::AltModifier)) {
+            // As the window system spells what a key types: Ctrl+letter its
+            // control character, Shift a capital.
+            if (held & Qt::ControlModifier)
+                typed = ascii >= 'a' && ascii <= 'z' ? QString(QChar(ascii - 'a' + 1)) : QString();
+            else
+                typed = QString(QChar(held & Qt::ShiftModifier ? QChar(ascii).toUpper() : QChar(ascii)));
+        }
+        // Into a box straight to its focused button: through the box's window
+        // Qt's headless platform does not press it.
+        if (QMessageBox* box = shownBox())
+            QTest::simulateEvent(box->focusWidget() ? box->focusWidget() : box, down, code, held, typed, autoRepeat);
+        else
+            QTest::simulateEvent(keyboardWindow(form), down, code, held, typed, autoRepeat);
+        QApplication::processEvents();
+    }
+
     static Box read(QMessageBox& box)
     {
         Box found;

@@ -122,6 +122,9 @@ const char* keyName(Key key)
     case Key::V: return "KeyV";
     case Key::X: return "KeyX";
     case Key::Z: return "KeyZ";
+    case Key::Right: return "ArrowRight";
+    case Key::Up: return "ArrowUp";
+    case Key::Down: return "ArrowDown";
     }
     return "";
 }

@@ -152,6 +152,9 @@ WORD virtualKey(Key key)
     case Key::V: return 'V';
     case Key::X: return 'X';
     case Key::Z: return 'Z';
+    case Key::Right: return VK_RIGHT;
+    case Key::Up: return VK_UP;
+    case Key::Down: return VK_DOWN;
     }
     return 0;
 }
