@@ -6,7 +6,7 @@ int main()
 {
     DescribeProgram();
     Application->Initialize();
-    Application->SetTitle(u8"Тальвекс");
+    Application->SetTitle(TALVEX_TITLE);
     Application->CreateForm(Form_talvex);
     return Application->Run();
 }

@@ -49,20 +49,17 @@ for i in "${!steps[@]}"; do
     echo "FAIL: scripts/${steps[$i]}.sh" >&2
     failed=1
 done
+# The guides' pages take a moment.
+packaging/guide_html.py build/guides >"$work/guides.log" 2>&1 || { cat "$work/guides.log" >&2; echo "FAIL: packaging/guide_html.py" >&2; failed=1; }
 [ $failed -eq 0 ] || exit 1
 
-# Each file of the set but the tarball and the sums is a package the
-# scripts leave in build/ under the same name, or a guide at the top of the
-# source.
+# Each file of the set but the tarball and the sums is a package or a
+# guide's page the scripts leave in build/ under the same name.
 status=0
 for released in "$set_dir"/*; do
     name=${released##*/}
     [ "$released" = "$tarball" ] || [ "$name" = SHA256SUMS ] && continue
-    if [ -f "$name" ]; then
-        rebuilt=$name
-    else
-        rebuilt=$(find build -name "$name" -type f -not -path '*/stage-*' -not -path '*/upgrade-test/*' | head -n 1)
-    fi
+    rebuilt=$(find build -name "$name" -type f -not -path '*/stage-*' -not -path '*/upgrade-test/*' | head -n 1)
     if [ -z "$rebuilt" ]; then
         echo "FAIL: $name is not built from the tarball"
         status=1

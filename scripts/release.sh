@@ -3,8 +3,9 @@
 # Builds the release set into one folder: the Debian package, the MSI and
 # the portable .zip of each Windows architecture, the web page and its
 # SCORM 1.2 package (where scripts/web.sh is there to build them), the
-# guides (README.ru.md, README.md), the source of the same commit as
-# talvex-VERSION.tar.gz, and SHA256SUMS. The same commit gives the same
+# teacher's and the administrator's guides as web pages with their
+# pictures inside (packaging/guide_html.py), the source of the same commit
+# as talvex-VERSION.tar.gz, and SHA256SUMS. The same commit gives the same
 # bytes.
 #
 #   scripts/release.sh [--uncommitted] [OUT]      (OUT: build/release-set)
@@ -22,7 +23,7 @@ out=$(realpath -m "${1:-build/release-set}")
 [ -e .git ] || { echo "$0: the release set is built from a git checkout (the source tarball comes from git); in a tree unpacked from the tarball, scripts/package.sh, scripts/windows.sh and scripts/web.sh build its packages" >&2; exit 1; }
 . scripts/setup.sh
 need_packages "to build" "${build_packages[@]}"
-need_packages "to package" dpkg-dev file git
+need_packages "to package" dpkg-dev file git python3
 need_packages "to build for Windows" "${windows_packages[@]}"
 install_needed
 
@@ -55,8 +56,9 @@ if [ -x scripts/web.sh ]; then
     cp build/web/talvex.html "build/web/talvex-$version-scorm12.zip" "$out/"
 fi
 
-# The guides for the teacher and the administrator who take the set.
-cp README.ru.md README.md "$out/"
+# The guides for the teacher and the administrator who take the set, as
+# pages any school computer opens.
+packaging/guide_html.py "$out"
 
 echo "-- source"
 # git's tar carries the commit's time on every member and writes it into

@@ -3,6 +3,7 @@
 # OUT/NAME.msi and OUT/NAME.zip, from the program as built:
 #   cmake -DARCH=x86|x64 -DVERSION=… -DPROGRAM=….exe -DSTRIP=…-strip -DICON=….ico
 #         -DSOURCE=talvex.wxs -DREADME=README.txt.in -DLICENCE=COPYING -DNAME=… -DEPOCH=…
+#         -DTITLE=… (the display name)
 #         -P build-packages.cmake [-- OUT]
 # OUT is given either as -DOUT=… or after "--" (check-reproducible.sh's way).
 # Byte for byte reproducible: the same input and EPOCH give the same files.
@@ -101,7 +102,7 @@ execute_process(
 # The upgrade's range takes in this version too (features migrated, 1, and
 # the maximum included, 512; a key column, so the row is replaced): the other architecture's package of the same
 # version is replaced, not installed beside it.
-set(name "Тальвекс")
+set(name "${TITLE}")
 set(summary "Тренажёр по единицам информации")
 execute_process(
     WORKING_DIRECTORY ${stage}

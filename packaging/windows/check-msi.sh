@@ -5,7 +5,9 @@
 # exactly that package must be installed, its program, licence and README,
 # its shortcut and one Add/Remove Programs entry, and nothing of the one it
 # replaced. Then starts the installed program until its window shows,
-# removes the package and checks that nothing of it is left.
+# removes the package and checks that nothing of it is left. Last, the same
+# into a folder of the administrator's (INSTALLDIR), where an upgrade of
+# the same architecture stays and whence removal takes it all away.
 #
 #   check-msi.sh WINE-RUN ARCH WINE-DIR WAIT-WINDOW-EXE WINDOW-CLASS CLIENT-SIZE WORK-DIR MSI...
 #
@@ -28,6 +30,8 @@ start_menu_dirs=("$drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs"
     # user's Start menu; Windows, seeing ALLUSERS=1, in the common one.
     "$drive_c/users/$(id -un)/AppData/Roaming/Microsoft/Windows/Start Menu/Programs")
 program_dirs=("$drive_c/Program Files/Talvex" "$drive_c/Program Files (x86)/Talvex")
+chosen_dir='C:\Apps\Talvex\'
+program_dirs+=("$drive_c/Apps/Talvex")
 
 run() { "$wine_run" "$arch" "$wine_dir" "$@"; }
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -61,8 +65,9 @@ shortcuts() { find "${start_menu_dirs[@]}" -name 'Тальвекс.lnk' 2>/dev/n
 
 # Where a package installs the program: a 32-bit one on 64-bit Windows
 # into Program Files (x86).
+is_32_bit_on_64() { [ "$arch" = win64 ] && msiinfo suminfo "$1" | grep -q '^Template: Intel'; }
 program_dir_of() {
-    if [ "$arch" = win64 ] && msiinfo suminfo "$1" | grep -q '^Template: Intel'; then
+    if is_32_bit_on_64 "$1"; then
         echo "${program_dirs[1]}"
     else
         echo "${program_dirs[0]}"
@@ -75,20 +80,23 @@ remove_all() {
     for package in "${packages[@]}"; do
         run msiexec /x "$(windows_path "$package")" /qn >/dev/null 2>&1 || true
     done
+    # What a package that lost the chosen folder left there.
+    rm -rf "${program_dirs[2]}"
 }
 trap 'status=$?; [ $status -eq 0 ] || remove_all; exit $status' EXIT
 [ -z "$(uninstall_entries "$(registry)")" ] || { echo "a Talvex left installed by an earlier run: removing it"; remove_all; }
 
-# Installs a package and checks the program and its documents, the shortcut
-# and the one Add/Remove Programs entry, of the package's version.
+# Installs a package, with msiexec's PROPERTY=VALUE arguments if given, and
+# checks in DIR the program and its documents, the shortcut and the one
+# Add/Remove Programs entry, of the package's version.
 install() {
-    local package=$1 log version dir other file
+    local package=$1 dir=$2 log version other file
+    shift 2
     log=$work/install-$(basename "$package").log
     version=$(msi_property "$package" ProductVersion)
     [ -n "$version" ] || fail "no ProductVersion in $package"
-    dir=$(program_dir_of "$package")
-    echo "== install $(basename "$package") ($version)"
-    run msiexec /i "$(windows_path "$package")" /qn '/l*v' "$(windows_path "$log")" ||
+    echo "== install $(basename "$package") ($version) into ${dir#"$drive_c/"} $*"
+    run msiexec /i "$(windows_path "$package")" /qn '/l*v' "$(windows_path "$log")" "$@" ||
         { tail -30 "$log" >&2; fail "msiexec /i ended with $?"; }
     grep -q '^Property(S): ALLUSERS = 1' "$log" || fail "not installed for all users (ALLUSERS)"
     for file in talvex.exe COPYING.txt README.txt; do
@@ -140,7 +148,7 @@ install() {
 }
 
 for package in "${packages[@]}"; do
-    install "$package"
+    install "$package" "$(program_dir_of "$package")"
 done
 last=${packages[-1]}
 dir=$(program_dir_of "$last")
@@ -154,14 +162,33 @@ echo "$shown"
 [[ $shown == *" $client_size" ]] || fail "the main window's client area is not $client_size"
 wait $program || fail "the installed program ended with $? after its window was closed"
 
-echo "== uninstall"
-run msiexec /x "$(windows_path "$last")" /qn || fail "msiexec /x ended with $?"
-for other in "${program_dirs[@]}"; do
-    [ ! -e "$other" ] || fail "left behind: $(find "$other")"
+# Removes the last package installed and checks that nothing of any is left.
+uninstall() {
+    echo "== uninstall"
+    run msiexec /x "$(windows_path "$last")" /qn || fail "msiexec /x ended with $?"
+    for other in "${program_dirs[@]}"; do
+        [ ! -e "$other" ] || fail "left behind: $(find "$other")"
+    done
+    [ -z "$(shortcuts)" ] || fail "the shortcut is left behind"
+    software=$(registry)
+    [ -z "$(uninstall_entries "$software")" ] || fail "the Add/Remove Programs entry is left behind"
+    ! grep -q 'Talvex developers\\Talvex' <<<"$software" || fail "the program's registry key is left behind"
+}
+uninstall
+
+# The folder given once is kept: an upgrade of the same architecture goes
+# there without being told, and removal finds it. The other architecture's
+# package reads its own registry view, so it goes to Program Files, and
+# the package it replaces leaves the chosen folder.
+install "${packages[0]}" "${program_dirs[2]}" "INSTALLDIR=$chosen_dir"
+bits() { is_32_bit_on_64 "$1" && echo 32 || echo native; }
+for package in "${packages[@]:1}"; do
+    if [ "$(bits "$package")" = "$(bits "${packages[0]}")" ]; then
+        install "$package" "${program_dirs[2]}"
+    else
+        install "$package" "$(program_dir_of "$package")"
+    fi
 done
-[ -z "$(shortcuts)" ] || fail "the shortcut is left behind"
-software=$(registry)
-[ -z "$(uninstall_entries "$software")" ] || fail "the Add/Remove Programs entry is left behind"
-! grep -q 'Talvex developers\\Talvex' <<<"$software" || fail "the program's registry key is left behind"
+uninstall
 rm -rf "$work"
-echo "installed, started and removed cleanly"
+echo "installed, started and removed cleanly, from Program Files and from $chosen_dir"

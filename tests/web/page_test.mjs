@@ -297,27 +297,33 @@ describe('a screen narrower than the window', () => {
     await page.close();
   });
 
-  test('the focused field and Check stay in view when a touch keyboard takes the screen\'s lower part', async () => {
-    const { page } = await open(pageUrl, { viewport: phone });
-    await (await button(page, 'Новый')).click();
-    const inputs = await fields(page);
-    const last = inputs[3];
-    await last.tap();
-    // Headless Chromium has no touch keyboard: the viewport shrinks as one
-    // would shrink it.
-    await page.setViewport({ ...phone, height: 300 });
-    await nextFrame(page);
-    const seen = await page.evaluate(() => {
-      const check = [...document.querySelectorAll('.client button')].find((b) => b.textContent === 'Проверить');
-      const view = window.visualViewport;
-      return [document.activeElement, check].map((element) => {
-        const r = element.getBoundingClientRect();
-        return r.top >= view.offsetTop - 0.5 && r.bottom <= view.offsetTop + view.height + 0.5;
+  // Upright, the last field and Check fit above the keyboard; sideways only
+  // the field does, at its designed size.
+  for (const [screen, keyboardUp, both] of [[phone, 300, true], [{ ...phone, width: 844, height: 390 }, 160, false]]) {
+    test(`at ${screen.width}×${screen.height} the focused field${both ? ' and Check stay' : ' stays'} in view, readable, when a touch keyboard takes the screen's lower part`, async () => {
+      const { page } = await open(pageUrl, { viewport: screen });
+      await (await button(page, 'Новый')).tap();
+      const last = (await fields(page))[3];
+      await last.tap();
+      // Headless Chromium has no touch keyboard: the viewport shrinks as one
+      // would shrink it.
+      await page.setViewport({ ...screen, height: keyboardUp });
+      await nextFrame(page);
+      const seen = await page.evaluate(() => {
+        const check = [...document.querySelectorAll('.client button')].find((b) => b.textContent === 'Проверить');
+        const view = window.visualViewport;
+        const inView = (element) => {
+          const r = element.getBoundingClientRect();
+          return r.top >= view.offsetTop - 0.5 && r.bottom <= view.offsetTop + view.height + 0.5;
+        };
+        const field = document.activeElement;
+        return { field: inView(field), check: inView(check), size: getComputedStyle(field).fontSize,
+                 high: field.getBoundingClientRect().height >= 44 };
       });
+      assert.deepEqual(seen, { field: true, check: both, size: '24px', high: true });
+      await page.close();
     });
-    assert.deepEqual(seen, [true, true]);
-    await page.close();
-  });
+  }
 });
 
 describe('the window', () => {

@@ -123,6 +123,13 @@ bool Win32FormPeer::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LR
         }
         result = 0;
         return true;
+    case WM_SETTINGCHANGE:
+        // High contrast on or off, its colours perhaps the same as before
+        // (the system repaints every window when they change): every text
+        // is drawn again in what it is now.
+        if (wParam == SPI_SETHIGHCONTRAST)
+            RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+        return false;
     case WM_DPICHANGED:
         dpi_ = HIWORD(wParam);
         Rescale();

@@ -30,6 +30,17 @@ COLORREF ColorRefOf(TColor color)
     return color & 0xFFFFFF;
 }
 
+bool (*HighContrastOn)() = [] {
+    HIGHCONTRASTW contrast{sizeof contrast, 0, nullptr};
+    return SystemParametersInfoW(SPI_GETHIGHCONTRAST, sizeof contrast, &contrast, 0) &&
+           (contrast.dwFlags & HCF_HIGHCONTRASTON);
+};
+
+COLORREF TextColorRefOf(TColor color)
+{
+    return HighContrastOn() ? GetSysColor(COLOR_WINDOWTEXT) : ColorRefOf(color);
+}
+
 HBRUSH BrushOf(TColor color)
 {
     if (color >> 24)

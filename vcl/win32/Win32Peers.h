@@ -25,6 +25,13 @@ std::wstring WindowText(HWND window);
 // desktop's own.
 COLORREF ColorRefOf(TColor color);
 HBRUSH BrushOf(TColor color);
+// What a text is drawn in: its own colour, but under Windows' high-contrast
+// colours the system's window text whatever colour the program gave it, as
+// the face behind it is the system's too.
+COLORREF TextColorRefOf(TColor color);
+// Whether the user has asked Windows for high contrast. Wine cannot be
+// asked, so its tests answer instead.
+extern bool (*HighContrastOn)();
 // The font at a dpi: the character height in pixels, scaled.
 HFONT CreateFontAt(const TFont& font, UINT dpi);
 // A device context of the screen's kind to measure text on, with no
@@ -67,7 +74,7 @@ public:
     virtual ~NativePeer() = default;
     HWND Handle() const { return hwnd_; }
     // The ink the control's text is drawn with.
-    COLORREF TextColor() const { return win32::ColorRefOf(font_.Color); }
+    COLORREF TextColor() const { return win32::TextColorRefOf(font_.Color); }
     virtual UINT Dpi() const = 0;
     // Places the control and recreates its font for the form's dpi.
     virtual void Rescale() = 0;
