@@ -20,18 +20,6 @@ quiz::State QuizState = [] {
 
 namespace {
 
-// The learning platform the page was launched from, when there is one: it
-// hears that the test started, its result, and when the pupil left.
-lms::Session Platform = [] {
-    const std::shared_ptr<THostObject> api = FindHostObject("API");
-    if (!api)
-        return lms::Session();
-    OnProgramLeft([] { Platform.leave(); });
-    return lms::Session([api](const char* function, const std::vector<AnsiString>& arguments) {
-        return api->Call(function, arguments);
-    });
-}();
-
 const TFont windowFont{u8"MS Sans Serif", 11, 0, clWindowText, DEFAULT_CHARSET};
 const TFont headingFont{u8"Arial", 27, fsItalic, clNavy, RUSSIAN_CHARSET};
 const TFont unitFont{u8"Arial", 24, 0, clWindowText, RUSSIAN_CHARSET};
@@ -96,6 +84,22 @@ TForm_talvex::TForm_talvex()
     Button1->SetVisible(false);
     for (std::size_t row = 0; row < quiz::unitRows.size(); ++row)
         unitLabel(row)->SetFocusControl(answerField(row));
+
+    startPlatformSession();
+}
+
+void TForm_talvex::startPlatformSession()
+{
+    const std::shared_ptr<THostObject> api = FindHostObject("API");
+    if (!api)
+        return;
+    platform_.emplace([api](const char* function, const std::vector<AnsiString>& arguments) {
+        return api->Call(function, arguments);
+    }, [](std::function<void()> work) { AfterPaint(std::move(work)); });
+    OnProgramHidden([this](bool forGood) { platform_->hidden(forGood); });
+    // A return to an attempt finds its test as it was left.
+    if (platform_->resume(QuizState))
+        quiz::showTest(QuizState, *this);
 }
 
 TLabel* TForm_talvex::label(TRect bounds, const char8_t* caption, const TFont& font, bool wordWrap)
@@ -134,12 +138,19 @@ TButton* TForm_talvex::button(TRect bounds, const char8_t* caption, const TFont&
 void TForm_talvex::Button1Click(TObject*)
 {
     quiz::checkAnswers(QuizState, *this);
-    Platform.checked(QuizState);
+    testChanged();
 }
 void TForm_talvex::Button2Click(TObject*)
 {
     quiz::setUpQuestion(QuizState, *this);
     announceQuestion();
+    testChanged();
+}
+
+void TForm_talvex::testChanged()
+{
+    if (platform_)
+        platform_->changed(QuizState);
 }
 void TForm_talvex::Edit1KeyPress(TObject*, char& Key)
 {
@@ -161,22 +172,19 @@ void TForm_talvex::setUnitLabelText(std::size_t row, const AnsiString& text) { u
 void TForm_talvex::setQuestionLabelText(const AnsiString& text) { Label6->SetCaption(text); }
 void TForm_talvex::setGradeLabelText(const AnsiString& text) { Label8->SetCaption(text); }
 
-void TForm_talvex::setScoreLabelText(const AnsiString& text)
-{
-    Label10->SetCaption(text);
-    // The score, the grade once there is one, and each answer's verdict.
-    AnsiString said = text + u8".";
-    if (!Label8->Caption().IsEmpty())
-        said += u8" Оценка " + Label8->Caption() + u8".";
-    Announce(said + u8" " + verdicts_ + u8".");
-    verdicts_ = AnsiString();
-}
+void TForm_talvex::setScoreLabelText(const AnsiString& text) { Label10->SetCaption(text); }
 
-void TForm_talvex::markAnswer(std::size_t row, bool right)
+void TForm_talvex::answersChecked(const quiz::CheckOutcome& outcome)
 {
-    if (!verdicts_.IsEmpty())
-        verdicts_ += u8", ";
-    verdicts_ += AnsiString(quiz::unitRows.at(row).caption) + (right ? u8" верно" : u8" неверно");
+    // The score, the grade once there is one, and each answer's verdict.
+    AnsiString said = outcome.score + u8".";
+    if (!outcome.grade.IsEmpty())
+        said += u8" Оценка " + outcome.grade + u8".";
+    for (std::size_t row = 0; row < quiz::unitRows.size(); ++row) {
+        said += row ? u8", " : u8" ";
+        said += AnsiString(quiz::unitRows[row].caption) + (outcome.right[row] ? u8" верно" : u8" неверно");
+    }
+    Announce(said + u8".");
 }
 
 void TForm_talvex::announceQuestion()

@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "lms/Scorm12.h"
 #include "quiz/Quiz.h"
 #include "vcl/Forms.h"
+
+#include <optional>
 
 // The one window of the program: the four answer rows, New and Check.
 class TForm_talvex : public TForm, public quiz::Window {
@@ -45,13 +48,18 @@ public:
     void showNewButton(bool shown) override;
     void showCheckButton(bool shown) override;
     void showMessage(const AnsiString& text) override;
-    void markAnswer(std::size_t row, bool right) override;
+    void answersChecked(const quiz::CheckOutcome& outcome) override;
 
 private:
     // What a pupil who cannot see the window is told: the question as it
     // opens, and the check's verdicts with the score.
     void announceQuestion();
-    AnsiString verdicts_;
+
+    // The learning platform the page was launched from, when there is one:
+    // it hears how the test goes, its result, and when the pupil left.
+    void startPlatformSession();
+    void testChanged();
+    std::optional<lms::Session> platform_;
 
     TLabel* label(TRect bounds, const char8_t* caption, const TFont& font, bool wordWrap = false);
     TEdit* edit(TRect bounds, const TFont& font, int tabOrder);

@@ -59,53 +59,151 @@ AnsiString interactionId(int question, std::size_t row)
     return ascii("q" + IntToStr(question).Bytes() + "_" + quiz::unitRows[row].name);
 }
 
-Session::Session(RunTime runTime, Clock clock) : runTime_(std::move(runTime)), clock_(std::move(clock))
+namespace {
+
+// Long enough for a few calls to a platform in the page itself, short
+// enough that a slow one still lets the page draw and take input between.
+constexpr std::chrono::milliseconds stepTime{15};
+
+bool finished(const std::string& status) { return status == "passed" || status == "failed" || status == "completed"; }
+
+} // namespace
+
+Session::Session(RunTime runTime, Later later, Clock clock)
+    : runTime_(std::move(runTime)), later_(std::move(later)), clock_(clock)
 {
     if (!runTime_ || !call("LMSInitialize", {AnsiString()}))
         return;
     open_ = true;
     started_ = clock_();
     const std::string mode = get("cmi.core.lesson_mode");
-    // A teacher looking the package over, or a pupil looking back at an
-    // attempt, leaves no result behind.
-    reporting_ = mode != "review" && mode != "browse";
-    if (reporting_ && get("cmi.core.lesson_status") == "not attempted")
+    const std::string status = get("cmi.core.lesson_status");
+    // A teacher looking the package over, a pupil looking back at an
+    // attempt, or an attempt that has its result, leaves no result behind.
+    reporting_ = mode != "review" && mode != "browse" && !finished(status);
+    // The platform hands a returning attempt back what it kept, whether it
+    // says "resume" or lets a reloaded page initialise again.
+    suspended_ = AnsiString::FromBytes(get("cmi.suspend_data"));
+    if (reporting_ && status == "not attempted")
         set("cmi.core.lesson_status", "incomplete");
 }
 
-void Session::checked(const quiz::State& state)
+bool Session::resume(quiz::State& state)
 {
-    if (!open_ || !reporting_ || reported_ || !quiz::testOver(state))
-        return;
-    reported_ = true;
-    set("cmi.core.score.raw", scoreOf(state.tally));
-    set("cmi.core.score.min", "0");
-    set("cmi.core.score.max", "100");
-    const bool passed = quiz::gradeOf(state.tally) >= quiz::lowestPassingGrade;
-    set("cmi.core.lesson_status", passed ? "passed" : "failed");
-    const std::size_t rows = quiz::unitRows.size();
-    for (std::size_t index = 0; index < state.checked.size(); ++index) {
-        const quiz::CheckedAnswer& answer = state.checked[index];
-        // A platform that will not have the interaction would refuse its
-        // fields too.
-        if (!set(interactionElement(index, "id"), interactionId(static_cast<int>(index / rows) + 1, index % rows)))
-            continue;
-        set(interactionElement(index, "type"), "numeric");
-        set(interactionElement(index, "student_response"), answer.text);
-        set(interactionElement(index, "correct_responses.0.pattern"), IntToStr(answer.right));
-        set(interactionElement(index, "result"), answer.counted ? "correct" : "wrong");
-    }
-    set("cmi.core.session_time",
-        timeSpanOf(std::chrono::duration_cast<std::chrono::milliseconds>(clock_() - started_)));
-    call("LMSCommit", {AnsiString()});
+    if (!open_ || !quiz::restoreTest(suspended_, state))
+        return false;
+    saved_ = suspended_.Bytes();
+    reported_ = quiz::testOver(state);
+    return true;
 }
 
-void Session::leave()
+void Session::changed(const quiz::State& state)
+{
+    if (!open_ || !reporting_ || reported_)
+        return;
+    const AnsiString saved = quiz::saveTest(state);
+    if (saved.Bytes() != saved_) {
+        saved_ = saved.Bytes();
+        // Only the latest one is worth sending.
+        send([this, saved] {
+            if (saved.Bytes() == saved_)
+                set("cmi.suspend_data", saved);
+        });
+    }
+    if (quiz::testOver(state)) {
+        reported_ = true;
+        report(state);
+    }
+}
+
+void Session::report(const quiz::State& state)
+{
+    const AnsiString score = scoreOf(state.tally);
+    const bool passed = quiz::gradeOf(state.tally) >= quiz::lowestPassingGrade;
+    const AnsiString time = timeSoFar();
+    send([this, score, passed] {
+        set("cmi.core.score.raw", score);
+        set("cmi.core.score.min", "0");
+        set("cmi.core.score.max", "100");
+        set("cmi.core.lesson_status", passed ? "passed" : "failed");
+        // Over: nothing left to come back to.
+        set("cmi.core.exit", "");
+    });
+    const std::size_t rows = quiz::unitRows.size();
+    for (std::size_t index = 0; index < state.checked.size(); ++index) {
+        send([this, index, rows, answer = state.checked[index]] {
+            // A platform that will not have the interaction would refuse its
+            // fields too.
+            if (!set(interactionElement(index, "id"), interactionId(static_cast<int>(index / rows) + 1, index % rows)))
+                return;
+            set(interactionElement(index, "type"), "numeric");
+            set(interactionElement(index, "student_response"), answer.text);
+            set(interactionElement(index, "correct_responses.0.pattern"), IntToStr(answer.right));
+            set(interactionElement(index, "result"), answer.counted ? "correct" : "wrong");
+        });
+    }
+    send([this, time] {
+        set("cmi.core.session_time", time);
+        call("LMSCommit", {AnsiString()});
+    });
+}
+
+void Session::hidden(bool forGood)
 {
     if (!open_)
         return;
+    while (!unsent_.empty())
+        sendNext();
+    // Left half-way: the platform keeps the attempt open for a return.
+    if (reporting_ && !reported_) {
+        set("cmi.core.exit", "suspend");
+        if (forGood)
+            set("cmi.core.session_time", timeSoFar());
+    }
+    if (!forGood) {
+        if (reporting_)
+            call("LMSCommit", {AnsiString()});
+        return;
+    }
     open_ = false;
     call("LMSFinish", {AnsiString()});
+}
+
+void Session::send(std::function<void()> step)
+{
+    unsent_.push_back(std::move(step));
+    if (!later_) {
+        sendSome();
+        return;
+    }
+    if (!sending_) {
+        sending_ = true;
+        later_([this] { sendSome(); });
+    }
+}
+
+void Session::sendNext()
+{
+    const std::function<void()> step = std::move(unsent_.front());
+    unsent_.pop_front();
+    step();
+}
+
+AnsiString Session::timeSoFar() const
+{
+    return timeSpanOf(std::chrono::duration_cast<std::chrono::milliseconds>(clock_() - started_));
+}
+
+void Session::sendSome()
+{
+    sending_ = false;
+    const auto start = clock_();
+    while (!unsent_.empty() && (!later_ || clock_() - start < stepTime))
+        sendNext();
+    if (!unsent_.empty() && !sending_) {
+        sending_ = true;
+        later_([this] { sendSome(); });
+    }
 }
 
 bool Session::call(const char* function, const std::vector<AnsiString>& arguments)

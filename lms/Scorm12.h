@@ -2,14 +2,16 @@
 #pragma once
 
 // A learning platform's SCORM 1.2 run time, told what the pupil does in
-// one test: that it started, its result once the fourth question is
-// checked, and that the pupil left. A platform that is not there, or
-// refuses what it is told, changes nothing the pupil sees.
+// one attempt: that it started, the test as it goes (so that a return
+// finds it as it was), its result once the fourth question is checked, and
+// that the pupil left. A platform that is not there, is slow, or refuses
+// what it is told, changes nothing the pupil sees.
 
 #include "quiz/Quiz.h"
 
 #include <chrono>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <optional>
 #include <string>
@@ -32,19 +34,34 @@ AnsiString timeSpanOf(std::chrono::milliseconds span);
 // counts from 1, row is an index into quiz::unitRows.
 AnsiString interactionId(int question, std::size_t row);
 
+// Runs work later, once the window has drawn what the current handler
+// changed.
+using Later = std::function<void(std::function<void()> work)>;
+
 class Session {
 public:
     // No platform: nothing is ever told.
     Session() = default;
     // Opens the session with LMSInitialize, and marks a first attempt
-    // incomplete until it has its result.
-    explicit Session(RunTime runTime, Clock clock = std::chrono::steady_clock::now);
+    // incomplete until it has its result. Without later, every call is
+    // made at once.
+    explicit Session(RunTime runTime, Later later = nullptr, Clock clock = std::chrono::steady_clock::now);
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
 
-    // After every completed check: once the test is over, its score,
-    // status, every answer and the time taken, committed in one go.
-    void checked(const quiz::State& state);
-    // The pupil leaves the test: LMSFinish, once.
-    void leave();
+    // The test this attempt left, half-way or finished, put into state;
+    // false when there is none.
+    bool resume(quiz::State& state);
+    // After New and every completed check: the test as the platform keeps
+    // it for a return, and once it is over its score, status, every answer
+    // and the time taken, committed in one go. Sent later, in steps short
+    // enough not to hold the page up.
+    void changed(const quiz::State& state);
+    // The page is hidden: for good, or kept to be shown again (the
+    // browser's back/forward cache). What is not sent yet goes first; a
+    // page kept commits, one going for good finishes, once.
+    void hidden(bool forGood);
+    void leave() { hidden(true); }
 
 private:
     // True when the run time took the call.
@@ -53,13 +70,24 @@ private:
     bool set(const std::string& element, const char* value);
     // The element's value, empty when it could not be read.
     std::string get(const char* element);
+    void report(const quiz::State& state);
+    void send(std::function<void()> step);
+    void sendNext();
+    void sendSome();
+    // This session's time so far, as the platform takes it.
+    AnsiString timeSoFar() const;
 
     RunTime runTime_;
-    Clock clock_;
+    Later later_;
+    Clock clock_ = std::chrono::steady_clock::now;
     std::chrono::steady_clock::time_point started_{};
     bool open_ = false;
-    bool reporting_ = false; // not in review or browse mode
+    bool reporting_ = false; // a normal launch of an attempt not yet finished
     bool reported_ = false;
+    std::string saved_;      // the test as the platform has been told it
+    AnsiString suspended_;   // what it held at launch
+    std::deque<std::function<void()>> unsent_;
+    bool sending_ = false;
 };
 
 } // namespace lms

@@ -39,6 +39,8 @@ AnsiString gradeFor(std::int32_t tally)
     return grade ? IntToStr(grade) : AnsiString();
 }
 
+AnsiString scoreFor(std::int32_t tally) { return IntToStr(tally) + u8" баллов"; }
+
 bool testOver(const State& state) { return state.checked.size() >= static_cast<std::size_t>(pointsPerTest); }
 
 void checkAnswers(State& state, Window& window)
@@ -63,29 +65,39 @@ void checkAnswers(State& state, Window& window)
         answers[row] = StrToInt(window.answerFieldText(row));
 
     for (std::size_t row = 0; row < unitRows.size(); ++row) {
-        const UnitRow& unit = unitRows[row];
-        window.setUnitLabelText(row, AnsiString(unit.caption) + u8" = " + IntToStr(state.*unit.value));
-    }
-    for (std::size_t row = 0; row < unitRows.size(); ++row) {
         const std::int64_t right = state.*unitRows[row].value;
         const bool counted = answers[row] == right;
         if (counted)
             ++state.tally;
         const AnsiString typed = window.answerFieldText(row);
         state.checked.push_back({AnsiString::FromBytes(typed.Bytes().substr(0, longestAnswerKept)), right, counted});
-        window.markAnswer(row, counted);
     }
+    window.answersChecked(showCheckedQuestion(state, window));
+}
 
-    window.showCheckButton(false);
-    window.showNewButton(true);
-    if (state.questionNumber >= questionsPerTest) {
-        const AnsiString grade = gradeFor(state.tally);
-        if (!grade.IsEmpty())
-            window.setGradeLabelText(grade);
-        window.showCheckButton(false);
-        window.showNewButton(false);
+bool questionChecked(const State& state)
+{
+    return state.questionNumber > 0 &&
+           state.checked.size() == static_cast<std::size_t>(state.questionNumber) * unitRows.size();
+}
+
+CheckOutcome showCheckedQuestion(const State& state, Window& window)
+{
+    for (std::size_t row = 0; row < unitRows.size(); ++row) {
+        const UnitRow& unit = unitRows[row];
+        window.setUnitLabelText(row, AnsiString(unit.caption) + u8" = " + IntToStr(state.*unit.value));
     }
-    window.setScoreLabelText(IntToStr(state.tally) + u8" баллов");
+    window.showCheckButton(false);
+    const bool over = state.questionNumber >= questionsPerTest;
+    window.showNewButton(!over);
+    CheckOutcome outcome{scoreFor(state.tally), over ? gradeFor(state.tally) : AnsiString(), {}};
+    if (!outcome.grade.IsEmpty())
+        window.setGradeLabelText(outcome.grade);
+    window.setScoreLabelText(outcome.score);
+    const std::size_t first = state.checked.size() - unitRows.size();
+    for (std::size_t row = 0; row < unitRows.size(); ++row)
+        outcome.right[row] = state.checked[first + row].counted;
+    return outcome;
 }
 
 } // namespace quiz

@@ -15,7 +15,22 @@ void startUp(State& state)
     state.questionNumber = 0;
 }
 
+void setAmounts(State& state, std::int64_t megabytes)
+{
+    state.megabytes = megabytes;
+    state.kilobytes = megabytes * 1024;
+    state.bytes = megabytes * 1024 * 1024;
+    state.bits = megabytes * 1024 * 1024 * 8;
+}
+
 void setUpQuestion(State& state, Window& window)
+{
+    ++state.questionNumber;
+    setAmounts(state, std::int64_t{state.draw()} + 1);
+    showQuestion(state, window);
+}
+
+void showQuestion(const State& state, Window& window)
 {
     for (std::size_t row = 0; row < unitRows.size(); ++row)
         window.enableAnswerField(row);
@@ -25,15 +40,7 @@ void setUpQuestion(State& state, Window& window)
         window.setUnitLabelText(row, unitRows[row].caption);
     for (std::size_t row = 0; row < unitRows.size(); ++row)
         window.setAnswerFieldText(row, AnsiString());
-
-    ++state.questionNumber;
     window.setQuestionLabelText(IntToStr(state.questionNumber) + u8")");
-
-    state.megabytes = std::int64_t{state.draw()} + 1;
-    state.kilobytes = state.megabytes * 1024;
-    state.bytes = state.megabytes * 1024 * 1024;
-    state.bits = state.megabytes * 1024 * 1024 * 8;
-
     for (std::size_t row = 0; row < unitRows.size(); ++row) {
         if (unitRows[row].givenInQuestion == state.questionNumber)
             window.setAnswerFieldText(row, IntToStr(state.*unitRows[row].value));

@@ -70,6 +70,14 @@ inline constexpr std::array<UnitRow, 4> unitRows = {{
 // A point for each field found right: the most a test can score.
 constexpr std::int32_t pointsPerTest = questionsPerTest * static_cast<std::int32_t>(unitRows.size());
 
+// What a completed check found, as the window then shows it: the score,
+// the grade once the test is over, and each field's verdict.
+struct CheckOutcome {
+    AnsiString score;
+    AnsiString grade; // empty before the last question
+    std::array<bool, unitRows.size()> right;
+};
+
 // What the rules do to the window. Rows are indexes into unitRows.
 class Window {
 public:
@@ -81,9 +89,9 @@ public:
     virtual void setQuestionLabelText(const AnsiString& text) = 0;
     virtual void setGradeLabelText(const AnsiString& text) = 0;
     virtual void setScoreLabelText(const AnsiString& text) = 0;
-    // The check's verdict on one answer field, before the score is shown:
-    // what a pupil who cannot see the revealed amounts is told.
-    virtual void markAnswer(std::size_t row, bool right) = 0;
+    // A check is complete and shown: said once, for a pupil who cannot see
+    // the revealed amounts.
+    virtual void answersChecked(const CheckOutcome& outcome) = 0;
     virtual void showNewButton(bool shown) = 0;
     virtual void showCheckButton(bool shown) = 0;
     // Modal; returns when the pupil dismisses it.
@@ -92,6 +100,14 @@ public:
 
 // The New button: opens the next question.
 void setUpQuestion(State& state, Window& window);
+// The four amounts of a question of so many megabytes.
+void setAmounts(State& state, std::int64_t megabytes);
+// The question on screen as it opens, and as a completed check leaves it
+// (what that check found).
+void showQuestion(const State& state, Window& window);
+CheckOutcome showCheckedQuestion(const State& state, Window& window);
+// The question on screen has been checked.
+bool questionChecked(const State& state);
 
 // The Check button: judges the answers of the current question. Throws
 // EConvertError, having changed nothing but empty fields to "0", when a
@@ -102,11 +118,24 @@ void checkAnswers(State& state, Window& window);
 // bands. gradeFor is its text, empty outside them.
 int gradeOf(std::int32_t tally);
 AnsiString gradeFor(std::int32_t tally);
+// The score as shown: "7 баллов".
+AnsiString scoreFor(std::int32_t tally);
 // A 2 fails the test; every other grade passes it.
 constexpr int lowestPassingGrade = 3;
 
 // The fourth question has been checked: the test has its grade.
 bool testOver(const State& state);
+
+// A test as far as it went, as text that a learning platform keeps for
+// it (at most 4,096 characters): every question's amounts, every check's
+// answers, and whether the question on screen is checked. Fields typed but
+// not checked are not kept: nothing counts until it is checked.
+AnsiString saveTest(const State& state);
+// The test such a text holds; false, and state untouched, for any other
+// text.
+bool restoreTest(const AnsiString& saved, State& state);
+// The window as the test stood when it was saved.
+void showTest(const State& state, Window& window);
 
 // Every key typed into an answer field: digits and backspace pass, a full
 // stop becomes a comma, anything else becomes 0 and is dropped.

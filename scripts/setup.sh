@@ -10,7 +10,7 @@
 # What building and running the program needs.
 build_packages=(cmake make g++ qt6-base-dev fonts-liberation2 qt6-translations-l10n librsvg2-bin)
 # What the tests need on top of that.
-test_packages=(libgtest-dev python3 desktop-file-utils appstream lintian devscripts dpkg-dev file xvfb xauth x11-utils clang libclang-rt-14-dev dbus-daemon dbus-bin at-spi2-core weston qt6-wayland openbox)
+test_packages=(libgtest-dev python3 desktop-file-utils appstream lintian devscripts dpkg-dev file xvfb xauth x11-utils clang libclang-rt-14-dev dbus-daemon dbus-bin at-spi2-core weston qt6-wayland openbox icewm)
 # What the screen-reader stage needs: Orca heard through a speech server
 # that writes instead of sounding, keys typed through XTEST, a window
 # manager so that windows become active.

@@ -18,7 +18,7 @@ public:
     bool newShown = true;
     bool checkShown = false;
     std::vector<AnsiString> messages;
-    std::vector<std::pair<std::size_t, bool>> marks;
+    std::vector<quiz::CheckOutcome> outcomes;
 
     FakeWindow()
     {
@@ -36,7 +36,7 @@ public:
     void showNewButton(bool shown) override { newShown = shown; }
     void showCheckButton(bool shown) override { checkShown = shown; }
     void showMessage(const AnsiString& text) override { messages.push_back(text); }
-    void markAnswer(std::size_t row, bool right) override { marks.emplace_back(row, right); }
+    void answersChecked(const quiz::CheckOutcome& outcome) override { outcomes.push_back(outcome); }
 
     void type(const std::array<const char8_t*, 4>& texts)
     {

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -21,6 +22,9 @@ struct Call {
     std::vector<std::string> arguments;
     bool operator==(const Call&) const = default;
 };
+
+// The session's clock, which the tests move on.
+std::chrono::steady_clock::time_point now;
 
 // The platform's side: its data model, every call made, and what it
 // refuses (an element whose value it will not take, or every call that
@@ -38,6 +42,8 @@ struct FakeRunTime {
     std::string yes = "true";
     std::optional<std::string> errorShown;
     bool errorHidden = false;
+    // How long each call keeps the page waiting.
+    std::chrono::milliseconds perCall{0};
 
     std::optional<AnsiString> operator()(const char* function, const std::vector<AnsiString>& arguments)
     {
@@ -52,6 +58,7 @@ struct FakeRunTime {
             return AnsiString::FromUtf8(errorShown.value_or(lastError));
         }
         calls.push_back({name, texts});
+        now += perCall;
         if (throws)
             return std::nullopt;
         lastError = "0";
@@ -89,29 +96,45 @@ struct FakeRunTime {
     }
 };
 
-// The session's clock, which the tests move on.
-std::chrono::steady_clock::time_point now;
-
 // A test of the four questions, 1, 5, 3 and 10 megabytes.
 struct PlatformTest : ::testing::Test {
     FakeRunTime platform;
     quiz::State state = stateDrawing({0, 4, 2, 9});
     FakeWindow window;
     std::optional<lms::Session> session;
+    // What waits for the window to be drawn.
+    std::vector<std::function<void()>> waiting;
 
     void start()
     {
         now = std::chrono::steady_clock::time_point(100s);
         session.emplace([this](const char* f, const std::vector<AnsiString>& a) { return platform(f, a); },
+                        [this](std::function<void()> work) { waiting.push_back(std::move(work)); },
                         [] { return now; });
+    }
+    // The window drawn, as often as the session asks for it.
+    void paint()
+    {
+        while (!waiting.empty()) {
+            const std::vector<std::function<void()>> works = std::exchange(waiting, {});
+            for (const auto& work : works)
+                work();
+        }
+    }
+    void newQuestion()
+    {
+        quiz::setUpQuestion(state, window);
+        session->changed(state);
+        paint();
     }
     void answer(const std::array<const char8_t*, 4>& typed)
     {
-        quiz::setUpQuestion(state, window);
+        newQuestion();
         window.type(typed);
         now += 30s;
         quiz::checkAnswers(state, window);
-        session->checked(state);
+        session->changed(state);
+        paint();
     }
     // Right but for the last `wrong` fields of the four questions, which
     // are one too many.
@@ -162,24 +185,32 @@ TEST(PlatformReport, TimeSpansAreHoursMinutesSecondsAndHundredths)
         EXPECT_EQ(lms::timeSpanOf(span).ToUtf8(), text) << span.count();
 }
 
-TEST_F(PlatformTest, AFirstAttemptIsIncompleteFromTheStartAndNothingMoreUntilTheGrade)
+TEST_F(PlatformTest, AFirstAttemptIsIncompleteFromTheStartAndKeptForAReturnUntilTheGrade)
 {
     start();
     EXPECT_EQ(platform.calls, (std::vector<Call>{{"LMSInitialize", {""}},
                                                  {"LMSGetValue", {"cmi.core.lesson_mode"}},
                                                  {"LMSGetValue", {"cmi.core.lesson_status"}},
+                                                 {"LMSGetValue", {"cmi.suspend_data"}},
                                                  {"LMSSetValue", {"cmi.core.lesson_status", "incomplete"}}}));
     const std::size_t before = platform.calls.size();
     answer({u8"8388608", u8"1048576", u8"1024", u8"1"});
     answer({u8"41943040", u8"5242880", u8"5120", u8"5"});
     answer({u8"25165824", u8"3145728", u8"3072", u8"3"});
-    EXPECT_EQ(platform.calls.size(), before);
+    // Nothing but the test as it stands, after every New and every check.
+    EXPECT_EQ(platform.calls.size(), before + 6);
+    for (const Call& call : platform.setValues())
+        EXPECT_TRUE(call.arguments[0] == "cmi.suspend_data" || call.arguments[0] == "cmi.core.lesson_status");
+    now += 5s;
     session->leave();
     session->leave();
-    EXPECT_EQ(platform.calls.size(), before + 1);
-    EXPECT_EQ(platform.calls.back().function, "LMSFinish");
+    EXPECT_EQ(std::vector<Call>(platform.calls.end() - 3, platform.calls.end()),
+              (std::vector<Call>{{"LMSSetValue", {"cmi.core.exit", "suspend"}},
+                                 {"LMSSetValue", {"cmi.core.session_time", "0000:01:35.00"}},
+                                 {"LMSFinish", {""}}}));
     EXPECT_EQ(platform.model["cmi.core.lesson_status"], "incomplete");
     EXPECT_EQ(platform.model.count("cmi.core.score.raw"), 0u);
+    EXPECT_EQ(platform.count("LMSCommit"), 0);
 }
 
 TEST_F(PlatformTest, TheGradeBringsScoreStatusEveryAnswerAndTheTimeInOneCommit)
@@ -219,7 +250,8 @@ TEST_F(PlatformTest, TheGradeBringsScoreStatusEveryAnswerAndTheTimeInOneCommit)
 
     // Everything after the fourth check, committed once, and the session
     // still open.
-    EXPECT_EQ(platform.calls.size() - started, 4 + 80 + 1 + 1u);
+    EXPECT_EQ(platform.calls.size() - started, 8 + 5 + 80 + 1 + 1u);
+    EXPECT_EQ(platform.model["cmi.core.exit"], "");
     EXPECT_EQ(platform.calls.back(), (Call{"LMSCommit", {""}}));
     EXPECT_EQ(platform.count("LMSFinish"), 0);
     session->leave();
@@ -249,11 +281,12 @@ TEST_F(PlatformTest, ARefusalOrAnErrorReportOnTheFourthQuestionTellsTheRunTimeNo
     answer({u8"8388608", u8"1048576", u8"1024", u8"1"});
     answer({u8"41943040", u8"5242880", u8"5120", u8"5"});
     answer({u8"25165824", u8"3145728", u8"3072", u8"3"});
+    newQuestion();
     const std::vector<Call> before = platform.calls;
-    quiz::setUpQuestion(state, window);
     window.type({u8"", u8"10485760", u8"10240", u8"10"});
     quiz::checkAnswers(state, window);
-    session->checked(state);
+    session->changed(state);
+    paint();
     window.type({u8"83886080", u8"10485760", u8"10240,5", u8"10"});
     EXPECT_THROW(quiz::checkAnswers(state, window), EConvertError);
     EXPECT_EQ(platform.calls, before);
@@ -261,8 +294,9 @@ TEST_F(PlatformTest, ARefusalOrAnErrorReportOnTheFourthQuestionTellsTheRunTimeNo
 
     window.type({u8"83886080", u8"10485760", u8"10240", u8"10"});
     quiz::checkAnswers(state, window);
-    session->checked(state);
-    session->checked(state);
+    session->changed(state);
+    session->changed(state);
+    paint();
     EXPECT_EQ(platform.model["cmi.core.score.raw"], "100");
     EXPECT_EQ(platform.count("LMSCommit"), 1);
     // The fourth question's answers as the check that passed found them,
@@ -284,16 +318,6 @@ TEST_F(PlatformTest, ReviewAndBrowseModesLeaveNoResult)
         EXPECT_EQ(platform.count("LMSCommit"), 0) << mode;
         EXPECT_EQ(platform.count("LMSFinish"), 1) << mode;
         EXPECT_EQ(window.gradeLabel.ToUtf8(), "5");
-    }
-}
-
-TEST_F(PlatformTest, ALaterAttemptKeepsTheStatusItHas)
-{
-    for (const char* status : {"incomplete", "completed", "failed", "passed"}) {
-        platform = FakeRunTime();
-        platform.model["cmi.core.lesson_status"] = status;
-        start();
-        EXPECT_EQ(platform.setValues(), std::vector<Call>{}) << status;
     }
 }
 
@@ -344,20 +368,20 @@ TEST_F(PlatformTest, TheRunTimesOwnAnswerDecidesItsErrorCodeOnlyExplains)
         bool errorHidden;                 // LMSGetLastError throws or is missing
         bool initializeSaysFalse;
         bool reported;
-        int errorsAsked;
+        bool codeAsked; // after each call, or only the first
     };
     const Case cases[] = {
-        {"true, code 0", "true", "0", false, false, true, 0},
-        {"true, an empty code", "true", "", false, false, true, 0},
-        {"true, code null", "true", "null", false, false, true, 0},
-        {"true, a stale 101", "true", "101", false, false, true, 0},
-        {"true, no code at all", "true", std::nullopt, true, false, true, 0},
-        {"false with code 0", "true", "0", false, true, false, 0},
+        {"true, code 0", "true", "0", false, false, true, false},
+        {"true, an empty code", "true", "", false, false, true, false},
+        {"true, code null", "true", "null", false, false, true, false},
+        {"true, a stale 101", "true", "101", false, false, true, false},
+        {"true, no code at all", "true", std::nullopt, true, false, true, false},
+        {"false with code 0", "true", "0", false, true, false, false},
         // An answer that is neither word: the code decides, and only a
         // number other than 0 refuses.
-        {"undefined, code 0", "undefined", "0", false, false, true, 89},
-        {"undefined, no code", "undefined", std::nullopt, true, false, true, 89},
-        {"undefined, code 101", "undefined", "101", false, false, false, 1},
+        {"undefined, code 0", "undefined", "0", false, false, true, true},
+        {"undefined, no code", "undefined", std::nullopt, true, false, true, true},
+        {"undefined, code 101", "undefined", "101", false, false, false, true},
     };
     for (const Case& c : cases) {
         platform = FakeRunTime();
@@ -377,7 +401,10 @@ TEST_F(PlatformTest, TheRunTimesOwnAnswerDecidesItsErrorCodeOnlyExplains)
         EXPECT_EQ(platform.model["cmi.core.score.raw"], c.reported ? "93.75" : "") << c.what;
         EXPECT_EQ(platform.model["cmi.core.lesson_status"], c.reported ? "passed" : "not attempted") << c.what;
         EXPECT_EQ(platform.count("LMSFinish"), c.reported ? 1 : 0) << c.what;
-        EXPECT_EQ(platform.errorsAsked, c.errorsAsked) << c.what;
+        int answered = 0;
+        for (const Call& call : platform.calls)
+            answered += call.function != "LMSGetValue";
+        EXPECT_EQ(platform.errorsAsked, c.codeAsked ? answered : 0) << c.what;
     }
 }
 
@@ -392,11 +419,272 @@ TEST_F(PlatformTest, AnAnswerGoesToThePlatformAsMuchAsItKeeps)
         if (question == 3)
             window.fields[2] = AnsiString::FromBytes(std::string(32763, '0') + "1024");
         quiz::checkAnswers(state, window);
-        session->checked(state);
+        session->changed(state);
+        paint();
     }
     EXPECT_EQ(platform.model["cmi.interactions.14.student_response"], std::string(quiz::longestAnswerKept, '0'));
     EXPECT_LE(quiz::longestAnswerKept, 255u);
     EXPECT_EQ(platform.model["cmi.interactions.14.result"], "correct");
+}
+
+// A test played through the rules, saved and restored at every stage,
+// against the window it was played in.
+TEST(SavedTest, ComesBackAsItWasAtEveryStage)
+{
+    quiz::State state = stateDrawing({0, 4, 2, 9});
+    FakeWindow window;
+    const std::array<std::array<const char8_t*, 4>, 4> typed = {{
+        {u8"8388608", u8"1048576", u8"1024", u8"1"},
+        {u8"41943040", u8"5242881", u8"05120", u8"5"},
+        {u8"+25165824", u8"3145728", u8"3", u8"3"},
+        {u8"83886080", u8"10485760", u8"10240", u8"10"},
+    }};
+    auto same = [&](const char* stage) {
+        quiz::State restored = stateDrawing({7});
+        ASSERT_TRUE(quiz::restoreTest(quiz::saveTest(state), restored)) << stage;
+        EXPECT_EQ(quiz::saveTest(restored), quiz::saveTest(state)) << stage;
+        EXPECT_EQ(std::tuple(restored.questionNumber, restored.tally, restored.bits, restored.megabytes),
+                  std::tuple(state.questionNumber, state.tally, state.bits, state.megabytes)) << stage;
+        FakeWindow shown;
+        quiz::showTest(restored, shown);
+        EXPECT_EQ(shown.screen(), window.screen()) << stage;
+        EXPECT_TRUE(shown.outcomes.empty()) << stage;
+    };
+    same("before the first question");
+    for (int question = 0; question < 4; ++question) {
+        quiz::setUpQuestion(state, window);
+        same("a question opened");
+        window.type(typed[question]);
+        quiz::checkAnswers(state, window);
+        same("a question checked");
+    }
+    EXPECT_EQ(state.tally, 14);
+}
+
+TEST(SavedTest, AWholeTestOfTheLongestAnswersFitsWhatAPlatformKeeps)
+{
+    quiz::State state = stateDrawing({0});
+    FakeWindow window;
+    const AnsiString longest = AnsiString::FromBytes(std::string(32763, '0') + "1024");
+    for (int question = 0; question < 4; ++question) {
+        quiz::setUpQuestion(state, window);
+        window.type({u8"8388608", u8"1048576", u8"1024", u8"1"});
+        for (std::size_t row = 0; row < 4; ++row)
+            window.fields[row] = AnsiString::FromBytes(std::string(32767 - window.fields[row].Length(), '0')) +
+                                 window.fields[row];
+        quiz::checkAnswers(state, window);
+    }
+    EXPECT_EQ(state.tally, 16);
+    const AnsiString saved = quiz::saveTest(state);
+    EXPECT_LE(saved.Length(), 4096u);
+    quiz::State restored;
+    ASSERT_TRUE(quiz::restoreTest(saved, restored));
+    EXPECT_EQ(restored.tally, 16);
+    EXPECT_TRUE(quiz::testOver(restored));
+}
+
+TEST(SavedTest, AnyOtherTextIsNoTest)
+{
+    const std::string four = "+1:1+1:1+1:1+1:1";
+    const std::string bad[] = {
+        "",
+        "talvex1|",
+        "talvex2|0||",
+        "talvex1|0|",
+        "talvex1|5|1,1,1,1,1|",
+        "talvex1|1|0|",
+        "talvex1|1|11|",
+        "talvex1|2|1|",
+        "talvex1|1|1,|",
+        "talvex1|1|1|+1:1",
+        "talvex1|1|1|+3:12+1:1+1:1+1:1",
+        "talvex1|1|1|*1:1+1:1+1:1+1:1",
+        "talvex1|1|1|+241:" + std::string(241, '0') + "+1:1+1:1+1:1",
+        "talvex1|1|1|" + four + four,
+        "talvex1|2|1,1|",
+        "talvex1|1|1|+x:1+1:1+1:1+1:1",
+    };
+    for (const std::string& text : bad) {
+        quiz::State state = stateDrawing({0});
+        state.questionNumber = 2;
+        EXPECT_FALSE(quiz::restoreTest(AnsiString::FromBytes(text), state)) << text;
+        EXPECT_EQ(state.questionNumber, 2) << text;
+    }
+    quiz::State state;
+    EXPECT_TRUE(quiz::restoreTest(AnsiString::FromBytes("talvex1|1|1|" + four), state));
+    EXPECT_EQ(state.tally, 4);
+}
+
+// The platform between two visits: what it kept, handed back on return.
+FakeRunTime returnTo(const FakeRunTime& left)
+{
+    FakeRunTime platform;
+    platform.model = left.model;
+    platform.model["cmi.core.entry"] = left.model.at("cmi.core.exit") == "suspend" ? "resume" : "";
+    return platform;
+}
+
+TEST_F(PlatformTest, AReturnToTheAttemptFindsTheTestAsItWasLeft)
+{
+    struct Case {
+        const char* what;
+        bool openedThird;   // left with question 3 opened and typed in, not checked
+        bool samePlatform;  // the platform lets the reloaded page initialise again
+        const char* question;
+        const char* score;
+    };
+    for (const Case& c : {Case{"after question 2", false, false, "2)", "7 баллов"},
+                          Case{"in question 3", true, false, "3)", "7 баллов"},
+                          Case{"initialised again", true, true, "3)", "7 баллов"}}) {
+        platform = FakeRunTime();
+        state = stateDrawing({0, 4, 2, 9});
+        window = FakeWindow();
+        start();
+        answer({u8"8388608", u8"1048576", u8"1024", u8"1"});
+        answer({u8"41943040", u8"5242880", u8"5120", u8"6"});
+        if (c.openedThird) {
+            newQuestion();
+            window.type({u8"1", u8"3145728", u8"3072", u8"3"});
+        }
+        session->leave();
+        EXPECT_EQ(platform.model["cmi.core.exit"], "suspend") << c.what;
+
+        if (!c.samePlatform)
+            platform = returnTo(platform);
+        state = stateDrawing({7});
+        window = FakeWindow();
+        start();
+        ASSERT_TRUE(session->resume(state)) << c.what;
+        quiz::showTest(state, window);
+        EXPECT_EQ(window.questionLabel.ToUtf8(), c.question) << c.what;
+        EXPECT_EQ(window.scoreLabel.ToUtf8(), c.score) << c.what;
+        // Typed but not checked: not kept.
+        EXPECT_EQ(window.fields[0].ToUtf8(), c.openedThird ? "" : "41943040") << c.what;
+        EXPECT_EQ(window.checkShown, c.openedThird) << c.what;
+        if (c.openedThird) {
+            EXPECT_EQ(window.fields[2].ToUtf8(), "3072") << c.what;
+        } else {
+            quiz::setUpQuestion(state, window);
+            session->changed(state);
+        }
+        // Right from here on, whatever was drawn.
+        for (int question = 3; question <= 4; ++question) {
+            if (question == 4)
+                newQuestion();
+            for (std::size_t row = 0; row < 4; ++row)
+                window.fields[row] = IntToStr(state.*quiz::unitRows[row].value);
+            quiz::checkAnswers(state, window);
+            session->changed(state);
+            paint();
+        }
+        session->leave();
+        EXPECT_EQ(window.gradeLabel.ToUtf8(), "5") << c.what;
+        EXPECT_EQ(platform.model["cmi.core.score.raw"], "93.75") << c.what;
+        EXPECT_EQ(platform.model["cmi.core.lesson_status"], "passed") << c.what;
+        EXPECT_EQ(platform.model["cmi.core.exit"], "") << c.what;
+        // The amounts of the first visit, and of this one after.
+        EXPECT_EQ(platform.model["cmi.interactions.7.correct_responses.0.pattern"], "5") << c.what;
+        EXPECT_EQ(platform.model["cmi.interactions.11.correct_responses.0.pattern"], c.openedThird ? "3" : "8")
+            << c.what;
+        EXPECT_EQ(platform.model["cmi.interactions.15.correct_responses.0.pattern"], "8") << c.what;
+        EXPECT_EQ(platform.model["cmi.interactions.7.student_response"], "6") << c.what;
+        int scores = 0;
+        for (const Call& call : platform.setValues())
+            scores += call.arguments[0] == "cmi.core.score.raw";
+        EXPECT_EQ(scores, 1) << c.what;
+    }
+}
+
+TEST_F(PlatformTest, AFinishedAttemptOpenedAgainShowsItsEndAndTellsNothing)
+{
+    start();
+    playWith({0, 1, 0, 3});
+    session->leave();
+    const FakeRunTime finished = platform;
+    for (const char* status : {"passed", "failed", "completed"}) {
+        platform = returnTo(finished);
+        platform.model["cmi.core.lesson_status"] = status;
+        platform.model["cmi.core.entry"] = "resume";
+        state = stateDrawing({7});
+        window = FakeWindow();
+        start();
+        ASSERT_TRUE(session->resume(state)) << status;
+        quiz::showTest(state, window);
+        EXPECT_EQ(std::tuple(window.gradeLabel.ToUtf8(), window.scoreLabel.ToUtf8(), window.newShown,
+                             window.checkShown, window.fields[3].ToUtf8()),
+                  std::tuple("4", "12 баллов", false, false, "11")) << status;
+        session->changed(state);
+        paint();
+        session->leave();
+        EXPECT_EQ(platform.setValues(), std::vector<Call>{}) << status;
+        EXPECT_EQ(platform.count("LMSFinish"), 1) << status;
+        EXPECT_EQ(platform.model["cmi.core.score.raw"], "75") << status;
+    }
+    // Finished by something else, with nothing kept: a test that tells
+    // nothing either.
+    platform = FakeRunTime();
+    platform.model["cmi.core.lesson_status"] = "passed";
+    state = stateDrawing({0, 4, 2, 9});
+    start();
+    EXPECT_FALSE(session->resume(state));
+    playWith({0, 0, 0, 0});
+    session->leave();
+    EXPECT_EQ(platform.setValues(), std::vector<Call>{});
+}
+
+TEST_F(PlatformTest, TheGradeShowsBeforeASlowPlatformHearsOfItAndLeavingSendsTheRest)
+{
+    platform.perCall = 200ms;
+    start();
+    answer({u8"8388608", u8"1048576", u8"1024", u8"1"});
+    answer({u8"41943040", u8"5242880", u8"5120", u8"5"});
+    answer({u8"25165824", u8"3145728", u8"3072", u8"3"});
+    newQuestion();
+    window.type({u8"83886080", u8"10485760", u8"10240", u8"10"});
+    const std::size_t before = platform.calls.size();
+    quiz::checkAnswers(state, window);
+    session->changed(state);
+    EXPECT_EQ(window.gradeLabel.ToUtf8(), "5");
+    EXPECT_EQ(platform.calls.size(), before);
+    // A step per frame: the kept test, then the result's core, then the
+    // interactions one by one.
+    for (int frame = 0; frame < 4; ++frame) {
+        const std::vector<std::function<void()>> works = std::exchange(waiting, {});
+        ASSERT_EQ(works.size(), 1u);
+        works.front()();
+    }
+    EXPECT_EQ(platform.model["cmi.core.score.raw"], "100");
+    EXPECT_EQ(platform.model["cmi.interactions.1.result"], "correct");
+    EXPECT_EQ(platform.model.count("cmi.interactions.2.id"), 0u);
+    session->leave();
+    EXPECT_EQ(platform.model["cmi.interactions.15.result"], "correct");
+    EXPECT_EQ(platform.count("LMSCommit"), 1);
+    EXPECT_EQ(platform.calls.back().function, "LMSFinish");
+    EXPECT_NE(platform.model["cmi.core.exit"], "suspend");
+    // What was left waiting for a frame has nothing more to send.
+    const std::size_t finished = platform.calls.size();
+    paint();
+    EXPECT_EQ(platform.calls.size(), finished);
+}
+
+TEST_F(PlatformTest, APageKeptToBeShownAgainCommitsAndGoesOn)
+{
+    start();
+    answer({u8"8388608", u8"1048576", u8"1024", u8"1"});
+    answer({u8"41943040", u8"5242880", u8"5120", u8"5"});
+    session->hidden(false);
+    EXPECT_EQ(std::vector<Call>(platform.calls.end() - 2, platform.calls.end()),
+              (std::vector<Call>{{"LMSSetValue", {"cmi.core.exit", "suspend"}}, {"LMSCommit", {""}}}));
+    // Back from the cache: the rest of the test still counts.
+    answer({u8"25165824", u8"3145728", u8"3072", u8"3"});
+    answer({u8"83886080", u8"10485760", u8"10240", u8"1"});
+    EXPECT_EQ(platform.model["cmi.core.score.raw"], "93.75");
+    EXPECT_EQ(platform.count("LMSFinish"), 0);
+    session->hidden(false);
+    session->hidden(true);
+    EXPECT_EQ(platform.count("LMSFinish"), 1);
+    EXPECT_EQ(platform.model["cmi.core.lesson_status"], "passed");
+    EXPECT_EQ(platform.model["cmi.core.exit"], "");
 }
 
 TEST(PlatformReport, NoPlatformNoCalls)
@@ -408,7 +696,7 @@ TEST(PlatformReport, NoPlatformNoCalls)
         quiz::setUpQuestion(state, window);
         window.type({u8"8388608", u8"1048576", u8"1024", u8"1"});
         quiz::checkAnswers(state, window);
-        session.checked(state);
+        session.changed(state);
     }
     session.leave();
     EXPECT_EQ(window.gradeLabel.ToUtf8(), "5");

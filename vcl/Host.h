@@ -3,11 +3,12 @@
 
 // What the program's surroundings offer it besides the window. In the
 // browser these are the pages around the program's own: the frames it is
-// shown in, the window that opened it, and its leaving. A desktop program
+// shown in, the window that opened it, its leaving, and its drawing. A desktop program
 // has none of them.
 
 #include "rtl/AnsiString.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -24,7 +25,12 @@ public:
 // nearest first; null when none does.
 std::shared_ptr<THostObject> FindHostObject(const char* name);
 
-// Runs handler once, as the pupil leaves the program for good: the page is
-// hidden or closed. Never on the desktop, where the window has no host to
-// tell.
-void OnProgramLeft(void (*handler)());
+// Runs handler each time the page is hidden: forGood false when the
+// browser keeps it to show again (its back/forward cache), true when it
+// goes. Never on the desktop, where the window has no host to tell.
+void OnProgramHidden(std::function<void(bool forGood)> handler);
+
+// Runs work once the window has drawn what the handler now running
+// changed: what the pupil sees first, what others hear after. At once on
+// the desktop, where nothing waits for it.
+void AfterPaint(std::function<void()> work);

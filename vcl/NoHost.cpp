@@ -4,4 +4,6 @@
 
 std::shared_ptr<THostObject> FindHostObject(const char*) { return nullptr; }
 
-void OnProgramLeft(void (*)()) {}
+void OnProgramHidden(std::function<void(bool)>) {}
+
+void AfterPaint(std::function<void()> work) { work(); }

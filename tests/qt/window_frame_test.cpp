@@ -26,8 +26,8 @@ QString windowProperties(QWidget* window)
     return {};
 }
 
-// A frame that asks for minimise or maximise, or is granted maximise or
-// resizing, described; empty when it asks for neither and gets neither.
+// A frame that asks for minimise or maximise, described; empty when it
+// asks for neither.
 QString minimiseOrMaximise(const QString& properties)
 {
     QStringList wrong;
@@ -46,12 +46,37 @@ QString minimiseOrMaximise(const QString& properties)
         wrong << QStringLiteral("functions %1").arg(bits(2), 0, 16);
     if (bits(3) & (all | minimiseBox | maximiseBox))
         wrong << QStringLiteral("decorations %1").arg(bits(3), 0, 16);
-    for (const char* granted : {"_NET_WM_ACTION_MAXIMIZE", "_NET_WM_ACTION_RESIZE"}) {
-        if (properties.contains(QLatin1String(granted)))
-            wrong << QLatin1String(granted);
-    }
     return wrong.join(QStringLiteral(", "));
 }
+
+// What of minimising and maximising a window manager grants a frame.
+QString granted(const QString& properties)
+{
+    QStringList found;
+    for (const auto& match : QRegularExpression(QStringLiteral("_NET_WM_ACTION_(MINIMIZE|MAXIMIZE_\\w+)"))
+                                 .globalMatch(properties))
+        found << match.captured(1);
+    return found.join(' ');
+}
+
+// The window's properties and an open box's, under the window manager
+// that runs; skipped where none does.
+class Framed : public Scenario {
+protected:
+    QString window, box;
+    void SetUp() override
+    {
+        Scenario::SetUp();
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            GTEST_SKIP() << "no window manager frames the windows on " << QGuiApplication::platformName().toStdString();
+        window = windowProperties(qt(*form));
+        if (window.isEmpty())
+            GTEST_SKIP() << "no window manager manages the window";
+        ui.click(*form->Button2);
+        ASSERT_TRUE(withOpenBox([&] { ui.click(*form->Button1); },
+                                [&](QMessageBox& shown) { box = windowProperties(&shown); }));
+    }
+};
 
 // A fixed dialog frame on every window system: a request to maximise it
 // (a title-bar button some compositors draw regardless) or to make it full
@@ -83,24 +108,23 @@ TEST_F(Scenario, MessageBoxesBelongToTheWindow)
 }
 
 // Under a window manager neither the window nor a box asks to be
-// minimised or maximised, and the window manager grants neither maximising
-// nor resizing: a dialog frame with a close box, as designed. (Openbox
-// grants minimising whatever a program asks: it ignores Motif's function
-// hints for its buttons, and draws the greyed maximise box beside an
-// iconify box it keeps.)
-TEST_F(Scenario, FramesAskForNeitherMinimiseNorMaximise)
+// minimised or maximised: a dialog frame with a close box, as designed.
+TEST_F(Framed, FramesAskForNeitherMinimiseNorMaximise)
 {
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        GTEST_SKIP() << "no window manager frames the windows on " << QGuiApplication::platformName().toStdString();
-    const QString window = windowProperties(qt(*form));
-    if (window.isEmpty())
-        GTEST_SKIP() << "no window manager manages the window";
     EXPECT_EQ(minimiseOrMaximise(window), QString());
-    ui.click(*form->Button2);
-    QString box;
-    ASSERT_TRUE(withOpenBox([&] { ui.click(*form->Button1); },
-                            [&](QMessageBox& shown) { box = windowProperties(&shown); }));
     EXPECT_EQ(minimiseOrMaximise(box), QString());
+    // However a window manager treats what is asked, a fixed frame is
+    // never maximised.
+    EXPECT_EQ(granted(window).contains(QLatin1String("MAXIMIZE")), false) << granted(window).toStdString();
+}
+
+// And a window manager that draws its buttons as asked (IceWM; openbox
+// keeps an iconify box on every window whatever a program asks, and then
+// draws the greyed maximise box beside it) grants neither.
+TEST_F(Framed, FramesHaveNeitherMinimiseNorMaximise)
+{
+    EXPECT_EQ(granted(window), QString());
+    EXPECT_EQ(granted(box), QString());
 }
 
 } // namespace

@@ -114,6 +114,12 @@ async function until(what, probe, seconds = 20) {
 const shown = (tab) => until('the program', () => screen(tab));
 const calls = (tab) => tab.evaluate(() => window.calls.filter((call) => call.name !== 'LMSGetLastError'));
 const allCalls = (tab) => tab.evaluate(() => window.calls);
+// Every launch's calls of the attempt, error codes left out.
+const attemptCalls = (tab) => tab.evaluate(() => window.allCalls().filter((call) => call.name !== 'LMSGetLastError'));
+const named = (made, name, element) => made.filter((call) => call.name === name && (!element || call.args[0] === element));
+
+// The result is sent once the grade is drawn: until its commit.
+const committed = (tab) => until('the commit', async () => named(await calls(tab), 'LMSCommit').length > 0, 60);
 
 // The pupil leaves: the platform shows something else in the package's
 // frame, or its window closes. The package finishes its session then.
@@ -135,11 +141,12 @@ async function closeBox(tab, text) {
   await until('the box to close', async () => !(await screen(tab)).box);
 }
 
-// One question: New, the missing amounts typed (the last `wrong` of them
-// one too many), Check. Returns the four fields as checked and the right
+// One question: New (unless it is opened), the missing amounts typed (the
+// last `wrong` of them one too many), Check (or check()). Returns the four fields as checked and the right
 // amounts.
-async function answer(tab, { wrong = 0, before } = {}) {
-  await press(tab, 'Новый');
+async function answer(tab, { wrong = 0, before, opened = false, check } = {}) {
+  if (!opened)
+    await press(tab, 'Новый');
   const { fields } = await shown(tab);
   const { given, amounts } = rightAmounts(fields.map((field) => field.value));
   const right = amounts.map(String);
@@ -153,23 +160,26 @@ async function answer(tab, { wrong = 0, before } = {}) {
     await tab.click(fields[row].at.x, fields[row].at.y);
     await tab.type(typed[row]);
   }
-  await press(tab, 'Проверить');
+  await (check ? check() : press(tab, 'Проверить'));
   return { typed, right };
 }
 
 const units = ['bit', 'byte', 'kilobyte', 'megabyte'];
 
+// The answers of whole questions, in order, as the platform should have
+// them.
+const asInteractions = (answers) => answers.flatMap(({ typed, right }, question) => [0, 1, 2, 3].map((row) => ({
+  id: `q${question + 1}_${units[row]}`, type: 'numeric', student_response: typed[row], pattern: right[row],
+  result: typed[row] === right[row] ? 'correct' : 'wrong',
+})));
+
 // A whole test; wrong per question. The answers as the platform should
 // have them.
 async function wholeTest(tab, wrongs, before) {
-  const expected = [];
-  for (const [question, wrong] of wrongs.entries()) {
-    const { typed, right } = await answer(tab, { wrong, before: question === 0 ? before : undefined });
-    for (const row of [0, 1, 2, 3])
-      expected.push({ id: `q${question + 1}_${units[row]}`, type: 'numeric', student_response: typed[row],
-                      pattern: right[row], result: typed[row] === right[row] ? 'correct' : 'wrong' });
-  }
-  return expected;
+  const answers = [];
+  for (const [question, wrong] of wrongs.entries())
+    answers.push(await answer(tab, { wrong, before: question === 0 ? before : undefined }));
+  return asInteractions(answers);
 }
 
 // A whole test played in the package's window, the result as the
@@ -177,6 +187,7 @@ async function wholeTest(tab, wrongs, before) {
 async function scored(tab, win, { wrongs, points, score, status, leaving }) {
   const expected = await wholeTest(win, wrongs);
   assert.ok((await shown(win)).labels.includes(`${points} баллов`));
+  await committed(tab);
   const model = await tab.evaluate(() => model());
   assert.deepEqual([model.core.score.raw, model.core.lesson_status], [score, status]);
   assert.deepEqual(interactions(model), expected);
@@ -192,10 +203,21 @@ const interactions = (model) => Object.values(model.interactions.childArray ?? m
 }));
 
 async function platformTab(query) {
-  const tab = await browser.open(`${platform.url}/lms/platform.html?${query}`);
+  const url = `${platform.url}/lms/platform.html?${query}`;
+  const tab = await browser.open(url);
   await tab.evaluate(() => window.ready);
+  tab.url = url;
   return tab;
 }
+
+// The platform's page opened again on the same attempt, as after a reload.
+async function reload(tab) {
+  await tab.goto(tab.url);
+  await tab.evaluate(() => window.ready);
+}
+
+let attempts = 0;
+const attempt = () => `attempt=${engine}-${Date.now()}-${++attempts}`;
 
 // A run time that answers every call with its own word is never asked
 // for an error code besides.
@@ -209,6 +231,210 @@ function sessionSeconds(text) {
   return Number(parts[1]) * 3600 + Number(parts[2]) * 60 + Number(parts[3]) + Number(parts[4]) / 100;
 }
 
+// What the platform keeps of a score of so many points.
+const percent = { 4: '25', 7: '43.75', 15: '93.75', 16: '100' };
+
+// The platforms' ways, each row played whole: what the pupil sees on the
+// way, and at the end what the platform holds. A row's play returns the
+// answers the platform should have been told (none: it is told nothing)
+// and the points.
+const behaviours = [
+  {
+    name: 'left after question 2 by a reload, back, finished: one attempt, one score, the first visit\'s amounts',
+    query: () => `via=frame&${attempt()}`,
+    async play(tab) {
+      const first = [await answer(tab), await answer(tab, { wrong: 1 })];
+      const left = await shown(tab);
+      await reload(tab);
+      const back = await shown(tab);
+      assert.deepEqual(back.fields.map((field) => field.value), left.fields.map((field) => field.value));
+      assert.deepEqual(back.labels, left.labels);
+      assert.deepEqual(Object.keys(back.buttons), ['Новый']);
+      assert.equal(await tab.evaluate(() => [launches, model().core.entry].join()), '2,resume');
+      return { answers: [...first, await answer(tab), await answer(tab)], points: 15 };
+    },
+  },
+  {
+    name: 'left in question 2 with fields typed: the same amount comes back, the typing does not',
+    query: () => `via=frame&${attempt()}`,
+    async play(tab) {
+      const first = await answer(tab);
+      await press(tab, 'Новый');
+      const opened = await shown(tab);
+      const given = opened.fields.findIndex((field) => field.value !== '');
+      const typedIn = given === 0 ? 1 : 0;
+      await tab.click(opened.fields[typedIn].at.x, opened.fields[typedIn].at.y);
+      await tab.type('123');
+      await reload(tab);
+      const back = await shown(tab);
+      assert.deepEqual(back.fields.map((field) => field.value), opened.fields.map((field) => field.value));
+      assert.deepEqual(Object.keys(back.buttons), ['Проверить']);
+      assert.ok(back.labels.includes('2)') && back.labels.includes('4 баллов'), back.labels.join('|'));
+      return { answers: [first, await answer(tab, { opened: true }), await answer(tab), await answer(tab)], points: 16 };
+    },
+  },
+  {
+    name: 'the package alone reloaded on a platform that takes a second LMSInitialize',
+    query: () => `via=frame&reinit=1&${attempt()}`,
+    async play(tab) {
+      const first = [await answer(tab), await answer(tab, { wrong: 1 })];
+      await tab.evaluate(() => reloadPackage());
+      await until('the second LMSInitialize', async () => named(await calls(tab), 'LMSInitialize').length === 2);
+      const back = await shown(tab);
+      assert.ok(back.labels.includes('2)') && back.labels.includes('7 баллов'), back.labels.join('|'));
+      return { answers: [...first, await answer(tab), await answer(tab)], points: 15 };
+    },
+  },
+  ...[[[0, 0, 0, 0], 16, '5', 'passed'], [[3, 3, 3, 3], 4, '2', 'failed']].map(([wrongs, points, grade, status]) => ({
+    name: `${status}, then opened again: its end shown, nothing told`,
+    query: () => `via=frame&${attempt()}`,
+    async play(tab) {
+      const told = await wholeTest(tab, wrongs);
+      await committed(tab);
+      await reload(tab);
+      const end = await shown(tab);
+      assert.ok(end.labels.includes(`${points} баллов`) && end.labels.includes(grade), end.labels.join('|'));
+      assert.deepEqual(end.buttons, {});
+      assert.deepEqual(await tab.evaluate(() => [model().core.lesson_status, model().core.entry]), [status, '']);
+      assert.deepEqual(named(await calls(tab), 'LMSSetValue'), []);
+      return { answers: null, points, kept: { status, score: percent[points], interactions: told } };
+    },
+  })),
+  {
+    name: 'passed before, with nothing of this package kept: a test that tells nothing',
+    query: () => `via=frame&preset=${encodeURIComponent(JSON.stringify({ core: { lesson_status: 'passed', entry: 'resume' } }))}`,
+    async play(tab) {
+      await wholeTest(tab, [0, 0, 0, 0]);
+      return { answers: null, points: 16, kept: { status: 'passed', score: '', interactions: [] } };
+    },
+  },
+  ...['empty', 'null', 'stale', 'throws', 'missing'].map((kind) => ({
+    name: `"true" answers with an error code ${kind}: the result all the same`,
+    query: () => `via=frame&error=${kind}`,
+    async play(tab) {
+      const answers = [];
+      for (let n = 0; n < 4; ++n)
+        answers.push(await answer(tab));
+      return { answers, points: 16 };
+    },
+  })),
+  {
+    name: 'answers that are no word: the error code decides',
+    query: () => 'via=frame&say=undefined',
+    async play(tab) {
+      const answers = [];
+      for (let n = 0; n < 4; ++n)
+        answers.push(await answer(tab, { wrong: n === 3 ? 1 : 0 }));
+      await committed(tab);
+      assert.ok(named(await allCalls(tab), 'LMSGetLastError').length > 0);
+      return { answers, points: 15 };
+    },
+  },
+  {
+    name: 'LMSInitialize answers "false" with error code 0: nothing more is told',
+    query: () => 'via=frame&initialize=false',
+    async play(tab) {
+      await wholeTest(tab, [0, 0, 0, 0]);
+      assert.deepEqual((await calls(tab)).map((call) => call.name), ['LMSInitialize']);
+      return { answers: null, points: 16, unopened: true, kept: { status: 'not attempted', score: '', interactions: [] } };
+    },
+  },
+  {
+    name: 'the platform\'s page navigated away and back after question 2: the test goes on and is told',
+    query: () => `via=frame&${attempt()}`,
+    async play(tab, t) {
+      const first = [await answer(tab), await answer(tab)];
+      await tab.goto(`${platform.url}/lms/frame.html?src=about%3Ablank`);
+      await tab.back();
+      await until('the platform back', async () => {
+        try {
+          return await tab.evaluate(() => window.ready && location.pathname === '/lms/platform.html');
+        } catch {
+          return false; // between the pages
+        }
+      });
+      const back = await shown(tab);
+      assert.ok(back.labels.includes('2)') && back.labels.includes('8 баллов'), back.labels.join('|'));
+      const [cached, made] = await tab.evaluate(() => [restoredFromCache, allCalls().map((call) => call.name)]);
+      t.diagnostic(cached ? 'restored from the back/forward cache' : 'loaded again, not from the cache');
+      // Kept in the cache: committed, never finished, one session.
+      if (cached) {
+        assert.deepEqual(made.filter((name) => ['LMSInitialize', 'LMSCommit', 'LMSFinish'].includes(name)),
+                         ['LMSInitialize', 'LMSCommit']);
+        assert.equal(await tab.evaluate(() => model().core.exit), 'suspend');
+      }
+      return { answers: [...first, await answer(tab), await answer(tab)], points: 16 };
+    },
+  },
+  {
+    name: 'a platform taking 200 ms a call: the grade shows before the result is told',
+    query: () => 'via=frame&slow=200',
+    async play(tab, t) {
+      const answers = [await answer(tab), await answer(tab), await answer(tab)];
+      const last = await answer(tab, {
+        check: async () => {
+          // In the package's own time: from the press to the frame that
+          // draws the grade.
+          await tab.evaluate(() => {
+            const win = sco();
+            window.timing = {};
+            win.document.addEventListener('pointerdown', () => { timing.pressed = win.performance.now(); },
+                                          { capture: true, once: true });
+            const seen = new win.MutationObserver(() => {
+              if (![...win.document.querySelectorAll('.client .label')].some((label) => label.textContent === '5'))
+                return;
+              seen.disconnect();
+              win.requestAnimationFrame(() => {
+                timing.drawn = win.performance.now() - timing.pressed;
+                timing.committed = calls.some((call) => call.name === 'LMSCommit');
+              });
+            });
+            seen.observe(win.document.body, { subtree: true, childList: true, characterData: true });
+          });
+          await press(tab, 'Проверить');
+          const timing = await until('the grade drawn', () => tab.evaluate(() => 'drawn' in timing && timing), 120);
+          t.diagnostic(`the grade drawn ${Math.round(timing.drawn)} ms after the press`);
+          assert.equal(timing.committed, false);
+        },
+      });
+      return { answers: [...answers, last], points: 16 };
+    },
+  },
+];
+
+describe(`platforms in their ways, in ${engine}`, () => {
+  for (const row of behaviours) {
+    test(row.name, async (t) => {
+      const tab = await platformTab(row.query());
+      await shown(tab);
+      const { answers, points, kept, unopened } = await row.play(tab, t);
+      const end = await shown(tab);
+      assert.ok(end.labels.includes(`${points} баллов`), end.labels.join('|'));
+      if (answers)
+        await committed(tab);
+      if (!unopened)
+        await leave(tab);
+      const model = await tab.evaluate(() => model());
+      const made = await attemptCalls(tab);
+      if (answers) {
+        assert.deepEqual([model.core.score.raw, model.core.lesson_status],
+                         [percent[points], points >= 8 ? 'passed' : 'failed']);
+        assert.deepEqual(interactions(model), asInteractions(answers));
+        assert.equal(named(made, 'LMSSetValue', 'cmi.core.score.raw').length, 1, 'one score');
+        // Each session finished once, the last as the pupil left.
+        const launch = await calls(tab);
+        assert.equal(named(launch, 'LMSFinish').length, named(launch, 'LMSInitialize').length);
+        assert.equal(launch.at(-1).name, 'LMSFinish');
+      } else {
+        assert.deepEqual([model.core.lesson_status, model.core.score.raw, interactions(model)],
+                         [kept.status, kept.score, kept.interactions]);
+      }
+      assert.deepEqual(tab.problems, []);
+      await tab.close();
+    });
+  }
+});
+
 describe(`the SCORM 1.2 package in ${engine}`, () => {
   test('7 points, with a refusal and an error box on the way: 43.75, failed, every answer, one commit, finished on leaving', async () => {
     const started = Date.now();
@@ -216,9 +442,10 @@ describe(`the SCORM 1.2 package in ${engine}`, () => {
     await shown(tab);
     assert.deepEqual((await calls(tab)).map((call) => [call.name, ...call.args]), [
       ['LMSInitialize', ''], ['LMSGetValue', 'cmi.core.lesson_mode'], ['LMSGetValue', 'cmi.core.lesson_status'],
-      ['LMSSetValue', 'cmi.core.lesson_status', 'incomplete']]);
+      ['LMSGetValue', 'cmi.suspend_data'], ['LMSSetValue', 'cmi.core.lesson_status', 'incomplete']]);
 
     const expected = await wholeTest(tab, [0, 3, 3, 3], async (fields, given) => {
+      await until('the question kept', async () => named(await calls(tab), 'LMSSetValue', 'cmi.suspend_data').length);
       const quiet = await allCalls(tab);
       await press(tab, 'Проверить');
       await closeBox(tab, 'Заполни все поля');
@@ -241,6 +468,7 @@ describe(`the SCORM 1.2 package in ${engine}`, () => {
     const end = await shown(tab);
     assert.ok(end.labels.includes('7 баллов') && end.labels.includes('2'), end.labels.join('|'));
 
+    await committed(tab);
     const model = await tab.evaluate(() => model());
     assert.deepEqual([model.core.score.raw, model.core.score.min, model.core.score.max, model.core.lesson_status],
                      ['43.75', '0', '100', 'failed']);
@@ -286,7 +514,7 @@ describe(`the SCORM 1.2 package in ${engine}`, () => {
     await tab.close();
   });
 
-  test('left after question 2: incomplete, no score, no answers, finished once', async () => {
+  test('left after question 2: incomplete, no score, no answers, kept for a return, finished once', async () => {
     const tab = await platformTab('via=frame');
     await shown(tab);
     await answer(tab);
@@ -294,10 +522,14 @@ describe(`the SCORM 1.2 package in ${engine}`, () => {
     assert.ok((await shown(tab)).labels.includes('7 баллов'));
     await leave(tab);
     const model = await tab.evaluate(() => model());
-    assert.deepEqual([model.core.lesson_status, model.core.score.raw], ['incomplete', '']);
+    assert.deepEqual([model.core.lesson_status, model.core.score.raw, model.core.exit], ['incomplete', '', 'suspend']);
+    assert.match(model.suspend_data, /^talvex1\|2\|/);
     assert.deepEqual(interactions(model), []);
-    assert.deepEqual((await calls(tab)).map((call) => call.name), [
-      'LMSInitialize', 'LMSGetValue', 'LMSGetValue', 'LMSSetValue', 'LMSFinish']);
+    const made = await calls(tab);
+    assert.deepEqual(made.map((call) => call.name).filter((name, n, all) => name !== all[n - 1]),
+                     ['LMSInitialize', 'LMSGetValue', 'LMSSetValue', 'LMSFinish']);
+    assert.deepEqual([...new Set(named(made, 'LMSSetValue').map((call) => call.args[0]))],
+                     ['cmi.core.lesson_status', 'cmi.suspend_data', 'cmi.core.exit', 'cmi.core.session_time']);
     await tab.close();
   });
 
@@ -308,7 +540,8 @@ describe(`the SCORM 1.2 package in ${engine}`, () => {
       await wholeTest(tab, [0, 0, 0, 0]);
       assert.ok((await shown(tab)).labels.includes('5'));
       await leave(tab);
-      assert.deepEqual((await calls(tab)).map((call) => call.name), ['LMSInitialize', 'LMSGetValue', 'LMSFinish']);
+      assert.deepEqual((await calls(tab)).map((call) => call.name),
+                       ['LMSInitialize', 'LMSGetValue', 'LMSGetValue', 'LMSGetValue', 'LMSFinish']);
       await tab.close();
     });
   }
@@ -318,6 +551,7 @@ describe(`the SCORM 1.2 package in ${engine}`, () => {
     await shown(tab);
     await wholeTest(tab, [0, 0, 0, 3]);
     assert.ok((await shown(tab)).labels.includes('4'));
+    await committed(tab);
     const model = await tab.evaluate(() => model());
     assert.deepEqual([model.core.score.raw, model.core.lesson_status], ['', 'passed']);
     assert.equal(interactions(model).length, 16);
@@ -343,6 +577,9 @@ describe(`the SCORM 1.2 package in ${engine}`, () => {
     assert.deepEqual([...asked].filter((url) => url.startsWith('/package/')).sort(),
                      ['/package/imsmanifest.xml', '/package/talvex.html']);
     for (const url of asked)
-      assert.ok(['/lms/platform.html', '/scorm-again/scorm12.js'].includes(url) || url.startsWith('/package/'), url);
+      // Firefox asks for the platform's icon itself once its page comes
+      // back from the back/forward cache.
+      assert.ok(['/lms/platform.html', '/lms/frame.html', '/scorm-again/scorm12.js', '/favicon.ico'].includes(url) ||
+                url.startsWith('/package/'), url);
   });
 });

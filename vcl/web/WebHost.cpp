@@ -5,13 +5,15 @@
 #include <emscripten.h>
 
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <utility>
 
 extern "C" {
 int talvex_host_find(const char* name);
 char* talvex_host_call(int object, const char* method, const char* arguments, int count);
-void talvex_host_watch_leaving();
+void talvex_host_watch_hiding();
+void talvex_host_after_paint();
 }
 
 namespace {
@@ -40,7 +42,8 @@ private:
     int id_;
 };
 
-void (*leaving)() = nullptr;
+std::function<void(bool)> hidden;
+std::vector<std::function<void()>> afterPaint;
 
 } // namespace
 
@@ -50,18 +53,35 @@ std::shared_ptr<THostObject> FindHostObject(const char* name)
     return id ? std::make_shared<PageObject>(id) : nullptr;
 }
 
-void OnProgramLeft(void (*handler)())
+void OnProgramHidden(std::function<void(bool)> handler)
 {
-    leaving = handler;
-    talvex_host_watch_leaving();
+    hidden = std::move(handler);
+    talvex_host_watch_hiding();
 }
 
-extern "C" EMSCRIPTEN_KEEPALIVE void talvex_program_left()
+void AfterPaint(std::function<void()> work)
 {
-    // The page goes whatever the handler does.
+    afterPaint.push_back(std::move(work));
+    if (afterPaint.size() == 1)
+        talvex_host_after_paint();
+}
+
+// Whatever the handlers do, the page goes on, and goes when it goes.
+extern "C" EMSCRIPTEN_KEEPALIVE void talvex_program_hidden(int forGood)
+{
     try {
-        if (void (*handler)() = std::exchange(leaving, nullptr))
-            handler();
+        if (hidden)
+            hidden(forGood != 0);
     } catch (...) {
+    }
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void talvex_program_painted()
+{
+    for (const std::function<void()>& work : std::exchange(afterPaint, {})) {
+        try {
+            work();
+        } catch (...) {
+        }
     }
 }

@@ -80,8 +80,21 @@ var LibraryTalvexHost = {
     return buffer;
   },
 
-  talvex_host_watch_leaving: function() {
-    addEventListener('pagehide', function() { _talvex_program_left(); }, {once: true});
+  talvex_host_watch_hiding: function() {
+    addEventListener('pagehide', function(event) { _talvex_program_hidden(event.persisted ? 0 : 1); });
+  },
+
+  // After the next frame is drawn; a hidden page draws none, so a timer
+  // stands in for it there.
+  talvex_host_after_paint: function() {
+    var done = false;
+    var run = function() {
+      if (done) return;
+      done = true;
+      _talvex_program_painted();
+    };
+    requestAnimationFrame(function() { setTimeout(run, 0); });
+    setTimeout(run, 200);
   },
 };
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The few things the platform test does to a browser: open a tab at an
-// address, run a function in its top page, click at a point of it, type
-// and press keys, and take the window it opens. Behind them, puppeteer
+// address, go to another and back, run a function in its top page, click
+// at a point of it, type and press keys, and take the window it opens. Behind them, puppeteer
 // drives Chromium and Firefox, and WebDriver classic WebKit's MiniBrowser.
 
 import { launch } from '../../driver/web/browser.mjs';
@@ -18,6 +18,23 @@ class PuppeteerTab {
   }
 
   async goto(url) { await this.page.goto(url); }
+  // As the browser's Back button, without waiting for a load that a page
+  // from the back/forward cache never has (nor, in Firefox, a change of
+  // the address puppeteer knows).
+  async back() {
+    const from = await this.page.evaluate(() => location.href);
+    await this.page.evaluate(() => { setTimeout(() => history.back(), 0); });
+    for (const end = Date.now() + 20000; ; await new Promise((resolve) => setTimeout(resolve, 50))) {
+      try {
+        if (await this.page.evaluate(() => location.href) !== from)
+          return;
+      } catch {
+        // between the pages
+      }
+      if (Date.now() > end)
+        throw new Error('Back went nowhere');
+    }
+  }
   evaluate(fn, ...args) { return this.page.evaluate(fn, ...args); }
   click(x, y) { return this.page.mouse.click(x, y); }
   type(text) { return this.page.keyboard.type(text); }
@@ -54,6 +71,7 @@ class WebKitTab {
   }
 
   async goto(url) { await this.focus(); await this.browser.navigate(url); }
+  async back() { await this.focus(); await this.browser.send('POST', '/back', {}); }
   async evaluate(fn, ...args) { await this.focus(); return this.browser.evaluate(fn, ...args); }
   async click(x, y) { await this.focus(); await this.browser.clickAt(x, y); }
   async type(text) { await this.focus(); await this.browser.type(text); }
