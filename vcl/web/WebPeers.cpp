@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "vcl/web/WebPeers.h"
 
+#include "vcl/Boxes.h"
 #include "vcl/ClassicLook.h"
 #include "vcl/Forms.h"
 #include "rtl/Keys.h"
