@@ -711,6 +711,19 @@ public:
         return box ? std::optional<Box>(readBox(box)) : std::nullopt;
     }
 
+    std::optional<TRect> boxBounds(TForm& form) override
+    {
+        HWND box = shownBox();
+        if (!box)
+            return std::nullopt;
+        RECT r;
+        GetWindowRect(box, &r);
+        MapWindowPoints(nullptr, HandleOf(form), reinterpret_cast<POINT*>(&r), 2);
+        const UINT dpi = dpiOf(form);
+        const auto unscaled = [dpi](int pixels) { return vcl::win32::Unscaled(pixels, dpi); };
+        return TRect{unscaled(r.left), unscaled(r.top), unscaled(r.right - r.left), unscaled(r.bottom - r.top)};
+    }
+
     Selection selection(const TControl& edit) override
     {
         DWORD start = 0, end = 0;
