@@ -47,7 +47,7 @@ const markup = await first.$eval('.stage', (stage) => stage.outerHTML);
 await first.close();
 const reference = `<!DOCTYPE html><html lang="ru"><head><meta charset="utf-8"><title>Тальвекс</title>
 <meta name="viewport" content="width=device-width, initial-scale=1"><link rel="icon" href="data:,">
-<style>${fullStyle}</style><script>${fontScript.replace(/Module\.fonts = /, '')}</script></head><body>${markup}</body></html>`;
+<style>${fullStyle}</style><script>${fontScript}</script></head><body>${markup}</body></html>`;
 await writeFile(path.join(folder, 'reference.html'), reference);
 
 // Marks, in milliseconds from the navigation's start, of each stage: the
@@ -80,16 +80,29 @@ const probe = () => {
     });
   };
   document.addEventListener('DOMContentLoaded', () => mark('parsed'));
-  const ready = () => document.querySelector('.stage:not([hidden]) .client');
+  // The window drawn, by the page before its program runs or by the program.
+  const ready = () => {
+    const stage = document.querySelector('.stage');
+    return stage && stage.querySelector('.client') && getComputedStyle(stage).display !== 'none';
+  };
+  // The program shows its window, which takes the focus in the same task:
+  // from then on a key is handled (one pressed before waits for it and is
+  // handled then).
+  let drawn = false;
   new MutationObserver((changes, observer) => {
     if (document.querySelector('.stage')) mark('form');
-    if (!ready()) return;
-    observer.disconnect();
+    if (document.querySelector('.stage:not([hidden])')) {
+      mark('keys');
+      if (drawn) observer.disconnect();
+    }
+    if (drawn || !ready()) return;
+    drawn = true;
     shown();
-  }).observe(document, { subtree: true, childList: true, attributes: true, attributeFilter: ['hidden'] });
+  }).observe(document, { subtree: true, childList: true, attributes: true, attributeFilter: ['hidden', 'style'] });
 };
 
 const times = { talvex: [], reference: [], empty: [] };
+const keys = [];
 const stages = {};
 const orders = [['talvex', 'reference', 'empty'], ['reference', 'empty', 'talvex'], ['empty', 'talvex', 'reference']];
 for (let run = 0; run < runs + 2; ++run) {
@@ -98,11 +111,13 @@ for (let run = 0; run < runs + 2; ++run) {
     await page.setViewport({ width: 1024, height: 768 });
     await page.evaluateOnNewDocument(probe);
     await page.goto(`${server.url}/${name}.html`);
-    await page.waitForFunction(() => window.talvexDone === true);
+    await page.waitForFunction((program) => window.talvexDone === true && (!program || 'keys' in window.talvexMarks),
+                               {}, name === 'talvex');
     const marks = await page.evaluate(() => window.talvexMarks);
     await page.close();
     if (run < 2) continue; // the browser's own first loads
     times[name].push(marks.frame);
+    if (name === 'talvex') keys.push(marks.keys);
     if (name === 'talvex') {
       for (const [stage, at] of Object.entries(marks))
         (stages[stage] ||= []).push(at);
@@ -120,6 +135,7 @@ console.log(`  reference page   ${r.toFixed(1)} ms   (the same sixteen controls 
 console.log(`  empty page       ${e.toFixed(1)} ms   (a window of the same size and caption, nothing in it)`);
 console.log(`  talvex/reference ${(t / r).toFixed(2)}x   (+${(t - r).toFixed(1)} ms; goal <= 1.15x)`);
 console.log(`  talvex/empty     ${(t / e).toFixed(2)}x   (+${(t - e).toFixed(1)} ms; goal <= 1.5x)`);
+console.log(`  a key handled    ${median(keys).toFixed(1)} ms   (the program's window has the focus; ${(median(keys) / r).toFixed(2)}x the reference's frame)`);
 console.log('where the page\'s time goes (median ms from navigation):');
 for (const stage of Object.keys(stages).sort((a, b) => median(stages[a]) - median(stages[b])))
   if (stages[stage]) console.log(`  ${stage.padEnd(13)} ${median(stages[stage]).toFixed(1)}`);

@@ -30,6 +30,8 @@ find_program(TALVEX_PYTHON NAMES python3 REQUIRED)
 # parses it shorter. Debian's terser, which a node from elsewhere finds only
 # with Debian's module folder.
 find_program(TALVEX_TERSER NAMES terser REQUIRED)
+# The program run at build time for the window the page draws first.
+find_program(TALVEX_NODE NAMES node nodejs REQUIRED)
 set(TALVEX_FONT_DIR /usr/share/fonts/truetype/liberation2 CACHE PATH "Where the Liberation fonts are")
 set(TALVEX_WEB_DIR ${PROJECT_SOURCE_DIR}/vcl/web/page)
 
@@ -41,14 +43,17 @@ set(TALVEX_WEB_LINK_OPTIONS
     -sEXPORTED_FUNCTIONS=_main,_malloc,_free -sTEXTDECODER=2 -sMALLOC=emmalloc -sSUPPORT_LONGJMP=0)
 
 # talvex_web_page(TARGET target OUTPUT file.html TITLE title LANGUAGE code
-#                 UNABLE text NOSCRIPT text ERROR_ICON name NOTICE file.in):
+#                 UNABLE text NOSCRIPT text ERROR_ICON name NOTICE file.in
+#                 [DRAWN]):
 # the page around the target's script, its fonts and licences inlined. The
 # rest is the program's: the page's title and language before it starts,
 # what a browser too old for it or without scripts shows, the name a
 # screen reader gives an error box's icon, and its notice (@VERSION@ filled
-# in), which the page carries before the fonts' licence.
+# in), which the page carries before the fonts' licence. DRAWN: the page
+# draws the window as the program first shows it before the program runs,
+# from the program itself run at build time.
 function(talvex_web_page)
-    cmake_parse_arguments(PAGE "" "TARGET;OUTPUT;TITLE;LANGUAGE;UNABLE;NOSCRIPT;ERROR_ICON;NOTICE" "" ${ARGN})
+    cmake_parse_arguments(PAGE "DRAWN" "TARGET;OUTPUT;TITLE;LANGUAGE;UNABLE;NOSCRIPT;ERROR_ICON;NOTICE" "" ${ARGN})
     set(VERSION ${PROJECT_VERSION})
     set(notice ${CMAKE_CURRENT_BINARY_DIR}/${PAGE_TARGET}.NOTICE.txt)
     configure_file(${PAGE_NOTICE} ${notice} @ONLY)
@@ -67,6 +72,17 @@ function(talvex_web_page)
         "Talvex Sans:italic:${TALVEX_FONT_DIR}/LiberationSans-Italic.ttf"
         # Only the grade is drawn in the serif face (and a space, where it is empty).
         "Talvex Serif:italic:${TALVEX_FONT_DIR}/LiberationSerif-Italic.ttf: 0123456789")
+    set(form_args)
+    set(form_depends)
+    if(PAGE_DRAWN)
+        set(form ${CMAKE_CURRENT_BINARY_DIR}/${PAGE_TARGET}.form.html)
+        add_custom_command(OUTPUT ${form}
+            COMMAND ${TALVEX_NODE} ${PROJECT_SOURCE_DIR}/tools/web_prerender.mjs ${script} ${wasm} ${form}
+            DEPENDS ${PAGE_TARGET} ${PROJECT_SOURCE_DIR}/tools/web_prerender.mjs
+            VERBATIM)
+        set(form_args --form ${form})
+        set(form_depends ${form})
+    endif()
     set(font_args)
     set(font_files)
     foreach(font IN LISTS fonts)
@@ -80,8 +96,8 @@ function(talvex_web_page)
                 --script ${short_script} --wasm ${wasm} --title ${PAGE_TITLE} --language ${PAGE_LANGUAGE}
                 --unable ${PAGE_UNABLE} --noscript ${PAGE_NOSCRIPT} --error-icon ${PAGE_ERROR_ICON} --icon ${TALVEX_ICON_SVG}
                 --licence ${notice} --licence /usr/share/doc/fonts-liberation2/copyright
-                ${font_args} --output ${PAGE_OUTPUT}
-        DEPENDS ${PAGE_TARGET} ${short_script} ${PROJECT_SOURCE_DIR}/tools/web_page.py ${TALVEX_WEB_DIR}/shell.html
+                ${font_args} ${form_args} --output ${PAGE_OUTPUT}
+        DEPENDS ${PAGE_TARGET} ${short_script} ${form_depends} ${PROJECT_SOURCE_DIR}/tools/web_page.py ${TALVEX_WEB_DIR}/shell.html
                 ${TALVEX_WEB_DIR}/talvex.css ${notice} ${TALVEX_ICON_SVG} ${font_files}
         VERBATIM)
     add_custom_target(${PAGE_TARGET}_page ALL DEPENDS ${PAGE_OUTPUT})

@@ -8,6 +8,7 @@
 // what it is told, changes nothing the pupil sees.
 
 #include "quiz/Quiz.h"
+#include "rtl/Clock.h"
 
 #include <chrono>
 #include <cstdint>
@@ -47,7 +48,7 @@ public:
     // Opens the session with LMSInitialize, and marks a first attempt
     // incomplete until it has its result. Without later, every call is
     // made at once.
-    explicit Session(RunTime runTime, Later later = nullptr, Clock clock = std::chrono::steady_clock::now);
+    explicit Session(RunTime runTime, Later later = nullptr, Clock clock = SteadyNow);
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
 
@@ -85,7 +86,7 @@ private:
 
     RunTime runTime_;
     Later later_;
-    Clock clock_ = std::chrono::steady_clock::now;
+    Clock clock_ = SteadyNow;
     std::chrono::steady_clock::time_point started_{};
     bool open_ = false;
     bool reporting_ = false; // a normal launch of an attempt not yet finished

@@ -180,6 +180,12 @@ class Guide:
             lines = f.read().splitlines()
         title = lines[0].lstrip('#').strip()
         body = self.blocks(lines)
+        # Markdown this converter does not know would reach a teacher as is.
+        text = re.sub(r'<pre>.*?</pre>|<code>.*?</code>|<[^>]+>', ' ', '\n'.join(body), flags=re.S)
+        for leftover in (r'\]\(', r'\*\*', r'^\s*\|', r'^\s*#', r'^\s*(\d+\.|-) '):
+            m = re.search(leftover, text, re.M)
+            if m:
+                sys.exit(f'{path}: Markdown left in the page: {text[max(0, m.start() - 30):m.end() + 30]!r}')
         return (f'<!DOCTYPE html>\n<html lang="{language(path)}">\n<head>\n<meta charset="utf-8">\n'
                 f'<meta name="viewport" content="width=device-width, initial-scale=1">\n'
                 f'<title>{html.escape(title)}</title>\n<style>\n{STYLE}</style>\n</head>\n<body>\n'

@@ -22,13 +22,14 @@ constexpr bool IsControl(char key)
 
 // A key pressed, in the terms every window system has. The page's script
 // sends Named by number.
-enum class Named { Other = 0, Backspace = 1, Enter = 2, Escape = 3 };
+enum class Named { Other = 0, Backspace = 1, Enter = 2, Escape = 3, Tab = 4 };
 struct Stroke {
     Named named = Named::Other;
     char letter = 0; // 'A' to 'Z' for a letter key, whatever the layout types with it
     bool control = false;
     bool alt = false;
-    bool meta = false; // a Mac's Command
+    bool meta = false;     // a Mac's Command
+    char32_t text = 0;     // the one character the key brings, where the window system says
 };
 
 // What a key stroke types into a field: a control character for Enter,
@@ -48,6 +49,8 @@ constexpr Typed TypedBy(const Stroke& stroke)
         return {Typed::Character, Enter};
     case Named::Escape:
         return {Typed::Character, Escape};
+    case Named::Tab:
+        return {Typed::Nothing, 0}; // it moves the focus
     case Named::Other:
         break;
     }
@@ -58,6 +61,14 @@ constexpr Typed TypedBy(const Stroke& stroke)
     // Whatever else brings text (Alt+key, AltGr as Ctrl+Alt) types it, and
     // the text is filtered like any other.
     return {Typed::Text, 0};
+}
+
+// The keys that press a message box's one button, OK, as the desktops'
+// boxes have it.
+constexpr bool PressesBoxButton(const Stroke& stroke)
+{
+    return stroke.named == Named::Enter || stroke.named == Named::Escape ||
+           (stroke.named == Named::Other && stroke.text == U' ');
 }
 
 } // namespace keys

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "rtl/Random.h"
 
-#include <chrono>
+#include "rtl/Clock.h"
+
 #include <random>
 
 namespace {
@@ -14,7 +15,7 @@ std::mt19937& generator()
 
 void Randomize()
 {
-    const auto ticks = std::chrono::high_resolution_clock::now().time_since_epoch().count();
+    const auto ticks = SteadyNow().time_since_epoch().count();
     generator().seed(static_cast<std::mt19937::result_type>(ticks ^ (ticks >> 32)));
 }
 

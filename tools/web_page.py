@@ -73,6 +73,7 @@ def main():
     parser.add_argument(
         "--font", action="append", default=[],
         help="FAMILY:STYLE:FILE[:CHARACTERS], STYLE normal or italic; CHARACTERS defaults to the page's letters")
+    parser.add_argument("--form", help="the window as the program first shows it, as markup (tools/web_prerender.mjs)")
     parser.add_argument("--output", required=True)
     args = parser.parse_args()
 
@@ -105,7 +106,8 @@ def main():
              ("@NOSCRIPT@", args.noscript), ("@ERROR_ICON@", args.error_icon))
     parts = tuple((key, html.escape(value)) for key, value in texts) + (
         ("@ICON@", icon), ("@LICENCES@", licences), ("@FONTS@", "\n".join(faces)),
-        ("@STYLE@", read(args.style).strip()), ("@WASM@", wasm), ("@SCRIPT@", script.strip()))
+        ("@STYLE@", read(args.style).strip()), ("@WASM@", wasm), ("@SCRIPT@", script.strip()),
+        ("@FORM@", read(args.form).strip() if args.form else ""))
     for key, value in parts:
         if key not in page:
             sys.exit(f"{args.shell}: no {key} to fill in")

@@ -327,6 +327,51 @@ describe('a screen narrower than the window', () => {
 });
 
 describe('the window', () => {
+  // The page draws the window before its program has started; the
+  // program is held back here by the faces it waits for.
+  async function drawnOnly() {
+    const problems = [];
+    const page = await browser.newPage();
+    await page.setViewport({ width: 1024, height: 768 });
+    page.on('pageerror', (error) => problems.push(error.message));
+    await page.evaluateOnNewDocument(() => {
+      const load = document.fonts.load.bind(document.fonts);
+      const gate = new Promise((release) => { window.releaseProgram = release; });
+      document.fonts.load = (...font) => gate.then(() => load(...font));
+    });
+    await page.goto(pageUrl);
+    await page.waitForSelector('.stage .client button');
+    await page.evaluate(() => document.fonts.ready);
+    return { page, problems };
+  }
+
+  test('drawn before its program runs, is the program\'s own first window, pixel for pixel', async () => {
+    const shot = (page) => page.screenshot({ clip: { x: 0, y: 0, width: 1024, height: 768 } });
+    const { page: drawn } = await drawnOnly();
+    assert.equal(await drawn.evaluate(() => document.activeElement.tagName), 'BODY', 'the program ran');
+    assert.ok(await drawn.$('.stage[hidden]'), 'shown as the program\'s before it ran');
+    const before = await shot(drawn);
+    await drawn.close();
+    const { page } = await open();
+    await page.evaluate(() => document.activeElement.blur());
+    assert.ok(before.equals(await shot(page)), 'the drawn window differs from the program\'s');
+    await page.close();
+  });
+
+  test('a click and keys on the drawn window before its program runs are done once it does, in order', async () => {
+    const { page, problems } = await drawnOnly();
+    await (await button(page, 'Новый')).click();
+    await page.keyboard.type('5');
+    assert.deepEqual(await page.$$eval('.client input', (inputs) => inputs.map((input) => input.value)), ['', '', '', '']);
+    await page.evaluate(() => window.releaseProgram());
+    await page.waitForFunction(() => document.activeElement.tagName === 'INPUT');
+    const values = await page.$$eval('.client input', (inputs) => inputs.map((input) => input.value));
+    assert.equal(values.filter((value) => value === '5').length, 1, values.join('|'));
+    assert.equal(values.filter((value) => value !== '').length, 2, values.join('|'));
+    assert.deepEqual(problems, []);
+    await page.close();
+  });
+
   test('a press on a label, the empty window, its caption or the page around it leaves the focus and caret in the field', async () => {
     const { page } = await open();
     await (await button(page, 'Новый')).click();

@@ -42,6 +42,7 @@ void talvex_dom_tab_order(int form, const int* ids, int count);
 void talvex_dom_show(int form);
 void talvex_dom_title(const char* utf8);
 void talvex_dom_language(const char* code);
+void talvex_dom_started();
 void talvex_dom_box(const char* title, const char* text, bool error);
 }
 
@@ -187,7 +188,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE bool talvex_edit_key(TControl* control, int name
                                                      bool meta, int codePoint)
 {
     auto* edit = static_cast<TEdit*>(control);
-    const keys::Typed typed = keys::TypedBy({static_cast<keys::Named>(named), static_cast<char>(letter), ctrl, alt, meta});
+    const keys::Typed typed = keys::TypedBy(
+        {static_cast<keys::Named>(named), static_cast<char>(letter), ctrl, alt, meta, static_cast<char32_t>(codePoint)});
     if (typed.kind == keys::Typed::Nothing || (typed.kind == keys::Typed::Text && codePoint == 0))
         return true;
     const char key = typed.kind == keys::Typed::Character ? typed.character
@@ -238,6 +240,22 @@ extern "C" EMSCRIPTEN_KEEPALIVE void talvex_tab(TControl* from, bool backward)
 
 extern "C" EMSCRIPTEN_KEEPALIVE void talvex_box_closed() { vcl::MessageBoxClosed(); }
 
+// What a key pressed on the page's box does, as dom.js names it.
+enum class BoxKey { Browser = 0, Ok = 1, Nothing = 2 };
+
+extern "C" EMSCRIPTEN_KEEPALIVE int talvex_box_key(int named, int letter, bool ctrl, bool alt, bool meta,
+                                                   int codePoint, bool repeat)
+{
+    const keys::Stroke stroke{static_cast<keys::Named>(named), static_cast<char>(letter), ctrl, alt, meta,
+                              static_cast<char32_t>(codePoint)};
+    BoxKey done = BoxKey::Browser;
+    if (keys::PressesBoxButton(stroke))
+        done = vcl::BoxTakesKey(repeat) ? BoxKey::Ok : BoxKey::Nothing;
+    else if (stroke.named == keys::Named::Tab)
+        done = BoxKey::Nothing; // OK is the box's one control
+    return static_cast<int>(done);
+}
+
 namespace vcl {
 
 std::unique_ptr<FormPeer> CreateFormPeer() { return std::make_unique<web::WebFormPeer>(); }
@@ -254,6 +272,7 @@ void SetApplicationTitle(const AnsiString& title) { talvex_dom_title(title.ToUtf
 int RunMessageLoop(TForm& mainForm)
 {
     mainForm.Show();
+    talvex_dom_started();
     emscripten_exit_with_live_runtime();
     return 0;
 }

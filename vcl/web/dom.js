@@ -14,9 +14,16 @@ var LibraryTalvexDom = {
     // While boxes are up: the field the focus was in before the first, and
     // its selection, which it gets back if the focus goes back there.
     selectionBehindBox: null,
+    // The window as the program first shows it, drawn by the page before
+    // the program runs (tools/web_prerender.mjs), by element number: the
+    // program takes each element over as it makes the same control.
+    drawn: {},
 
     start: function() {
       if (typeof document === 'undefined') return;
+      document.querySelectorAll('[data-peer]').forEach(function(element) {
+        TalvexDom.drawn[element.dataset.peer] = element;
+      });
       addEventListener('resize', TalvexDom.refit);
       if (window.visualViewport) visualViewport.addEventListener('resize', TalvexDom.refit);
       // A press on anything but a control leaves the focus where it is, as
@@ -31,6 +38,13 @@ var LibraryTalvexDom = {
       addEventListener('mousedown', function(event) {
         if (TalvexDom.openBox && !TalvexDom.openBox.contains(event.target)) event.preventDefault();
       }, true);
+    },
+
+    // The next element, the drawn one if it is of the kind asked for.
+    make: function(tag) {
+      var id = TalvexDom.elements.length, drawn = TalvexDom.drawn[id];
+      delete TalvexDom.drawn[id];
+      return drawn && drawn.tagName === tag.toUpperCase() ? drawn : document.createElement(tag);
     },
 
     add: function(element, owner) {
@@ -205,18 +219,14 @@ var LibraryTalvexDom = {
     // the one character it brings, if any; null for keys an input method
     // or touch keyboard is composing with, whose text comes later as
     // beforeinput or compositionend.
-    named: {Backspace: 1, Enter: 2, Escape: 3},
+    named: {Backspace: 1, Enter: 2, Escape: 3, Tab: 4},
     stroke: function(event) {
       if (event.isComposing || event.keyCode === 229) return null;
       var key = event.key, code = event.keyCode, point = key.codePointAt(0);
       var text = key.length === String.fromCodePoint(point).length && point >= 0x20 && point !== 0x7F ? point : 0;
-      return [TalvexDom.named[key] || 0, code >= 65 && code <= 90 ? code : 0, event.ctrlKey, event.altKey, event.metaKey,
-              text];
-    },
-
-    // WebKit names Shift+Tab's key by none of its names.
-    isTab: function(event) {
-      return event.key === 'Tab' || event.keyCode === 9;
+      // WebKit names Shift+Tab's key by none of its names.
+      var named = TalvexDom.named[key] || (code === 9 ? TalvexDom.named.Tab : 0);
+      return [named, code >= 65 && code <= 90 ? code : 0, event.ctrlKey, event.altKey, event.metaKey, text];
     },
 
     erase: function(input) {
@@ -256,9 +266,9 @@ var LibraryTalvexDom = {
 
     keydown: function(form, event) {
       if (TalvexDom.openBox) return;
-      var target = event.target;
+      var target = event.target, stroke = TalvexDom.stroke(event);
       // Tab and Shift+Tab go round the form's Tab stops and never leave it.
-      if (TalvexDom.isTab(event) && !event.ctrlKey && !event.altKey && !event.metaKey) {
+      if (stroke && stroke[0] === TalvexDom.named.Tab && !event.ctrlKey && !event.altKey && !event.metaKey) {
         event.preventDefault();
         _talvex_tab(TalvexDom.owners[TalvexDom.idOf(target)], event.shiftKey);
         return;
@@ -271,7 +281,6 @@ var LibraryTalvexDom = {
         return;
       }
       if (target.tagName !== 'INPUT') return;
-      var stroke = TalvexDom.stroke(event);
       if (stroke && !TalvexDom.press(target, stroke)) event.preventDefault();
     },
 
@@ -308,6 +317,8 @@ var LibraryTalvexDom = {
       input.setSelectionRange(before[1], before[2]);
       TalvexDom.insertWhole(input, event.data || '');
     },
+
+    boxKey: {browser: 0, ok: 1, nothing: 2}, // as BoxKey in WebPeers.cpp
 
     showBox: function() {
       var box = TalvexDom.boxes.shift();
@@ -353,13 +364,13 @@ var LibraryTalvexDom = {
       buttons.appendChild(ok);
       dialog.append(caption, body, buttons);
       ok.addEventListener('click', TalvexDom.closeBox);
+      // What a key does there is the layer's to say: OK pressed, nothing,
+      // or the browser's own.
       dialog.addEventListener('keydown', function(event) {
-        if (event.key === 'Enter' || event.key === ' ' || event.key === 'Escape') {
-          event.preventDefault();
-          TalvexDom.closeBox();
-        } else if (event.key === 'Tab') {
-          event.preventDefault(); // OK is its only control
-        }
+        var stroke = TalvexDom.stroke(event);
+        var done = stroke ? _talvex_box_key.apply(null, stroke.concat(event.repeat)) : TalvexDom.boxKey.browser;
+        if (done !== TalvexDom.boxKey.browser) event.preventDefault();
+        if (done === TalvexDom.boxKey.ok) TalvexDom.closeBox();
       });
       // A press beside the box leaves the focus on OK.
       dialog.addEventListener('mousedown', function(event) {
@@ -409,7 +420,8 @@ var LibraryTalvexDom = {
     // until the form puts them there. A label takes none.
     control: function(formId, element, owner) {
       if (element.tagName !== 'SPAN') element.tabIndex = -1;
-      TalvexDom.elements[formId].appendChild(element);
+      var client = TalvexDom.elements[formId];
+      if (element.parentNode !== client) client.appendChild(element);
       return TalvexDom.add(element, owner);
     },
   },
@@ -417,22 +429,27 @@ var LibraryTalvexDom = {
 
   talvex_dom_form__deps: ['$TalvexDom'],
   talvex_dom_form: function() {
-    var stage = document.createElement('div');
-    stage.className = 'stage';
-    stage.hidden = true;
-    var frame = document.createElement('div');
-    frame.className = 'window';
-    // The program's window is the page's main part, named by its caption.
-    frame.setAttribute('role', 'main');
-    var caption = document.createElement('div');
-    caption.className = 'caption';
-    caption.id = 'window-title-' + TalvexDom.elements.length;
-    frame.setAttribute('aria-labelledby', caption.id);
-    var client = document.createElement('div');
-    client.className = 'client';
-    frame.append(caption, client);
-    stage.appendChild(frame);
-    document.body.appendChild(stage);
+    var client = TalvexDom.make('div'), frame = client.parentNode, stage, caption;
+    if (frame) {
+      stage = frame.parentNode;
+      caption = frame.firstElementChild;
+    } else {
+      stage = document.createElement('div');
+      stage.className = 'stage';
+      stage.hidden = true;
+      frame = document.createElement('div');
+      frame.className = 'window';
+      // The program's window is the page's main part, named by its caption.
+      frame.setAttribute('role', 'main');
+      caption = document.createElement('div');
+      caption.className = 'caption';
+      caption.id = 'window-title-' + TalvexDom.elements.length;
+      frame.setAttribute('aria-labelledby', caption.id);
+      client.className = 'client';
+      frame.append(caption, client);
+      stage.appendChild(frame);
+      document.body.appendChild(stage);
+    }
     var form = {stage: stage, frame: frame, caption: caption, client: client, chain: [], width: 0, height: 0};
     frame.addEventListener('keydown', function(event) { TalvexDom.keydown(form, event); });
     client.talvexForm = form;
@@ -442,14 +459,14 @@ var LibraryTalvexDom = {
 
   talvex_dom_label__deps: ['$TalvexDom'],
   talvex_dom_label: function(formId) {
-    var element = document.createElement('span');
+    var element = TalvexDom.make('span');
     element.className = 'label';
     return TalvexDom.control(formId, element, 0);
   },
 
   talvex_dom_edit__deps: ['$TalvexDom'],
   talvex_dom_edit: function(formId, owner) {
-    var element = document.createElement('input');
+    var element = TalvexDom.make('input');
     element.type = 'text';
     element.inputMode = 'decimal';
     element.autocomplete = 'off';
@@ -465,7 +482,7 @@ var LibraryTalvexDom = {
 
   talvex_dom_button__deps: ['$TalvexDom'],
   talvex_dom_button: function(formId, owner) {
-    var element = document.createElement('button');
+    var element = TalvexDom.make('button');
     element.type = 'button';
     element.addEventListener('click', function() { _talvex_button_click(owner); });
     return TalvexDom.control(formId, element, owner);
@@ -571,12 +588,18 @@ var LibraryTalvexDom = {
 
   talvex_dom_form_caption__deps: ['$TalvexDom'],
   talvex_dom_form_caption: function(id, text) {
-    TalvexDom.elements[id].talvexForm.caption.textContent = UTF8ToString(text);
+    var caption = TalvexDom.elements[id].talvexForm.caption;
+    text = UTF8ToString(text);
+    if (caption.textContent !== text) caption.textContent = text;
   },
 
   talvex_dom_caption__deps: ['$TalvexDom'],
+  // The drawn window's texts are the program's already.
   talvex_dom_caption: function(id, text) {
-    TalvexDom.elements[id].textContent = UTF8ToString(text);
+    var element = TalvexDom.elements[id];
+    text = UTF8ToString(text);
+    if (element.textContent === text) return;
+    element.textContent = text;
     TalvexDom.refit(); // a longer caption may no longer fit the designed bounds
   },
 
@@ -670,8 +693,35 @@ var LibraryTalvexDom = {
   talvex_dom_show: function(id) {
     var form = TalvexDom.elements[id].talvexForm;
     form.stage.hidden = false;
+    // Drawn before the program ran.
+    form.stage.style.display = '';
+    form.stage.removeAttribute('aria-hidden');
     form.opening = true;
     TalvexDom.fit();
+  },
+
+  // The program runs: what the pupil did to the drawn window meanwhile is
+  // done now, in order, as if it had been done to the program's.
+  talvex_dom_started__deps: ['$TalvexDom'],
+  talvex_dom_started: function() {
+    (Module.heldInput ? Module.heldInput() : []).forEach(function(event) {
+      var target = event.target, active = document.activeElement;
+      if (event.type === 'mousedown') {
+        var control = target.closest && target.closest('input:not(:disabled), button:not(:disabled)');
+        if (control && !control.hidden) control.focus();
+      } else if (event.type === 'click') {
+        var button = target.closest && target.closest('button');
+        if (button && TalvexDom.idOf(button)) button.click();
+      } else if (active && active.parentNode && active.parentNode.talvexForm) {
+        var key = {type: 'keydown', target: active, key: event.key, keyCode: event.keyCode, code: event.code,
+                   shiftKey: event.shiftKey, ctrlKey: event.ctrlKey, altKey: event.altKey, metaKey: event.metaKey,
+                   repeat: event.repeat, isComposing: false, defaultPrevented: false,
+                   preventDefault: function() { key.defaultPrevented = true; }};
+        TalvexDom.keydown(active.parentNode.talvexForm, key);
+        // Space presses a button as it comes up, which it did already.
+        if (!key.defaultPrevented && active.tagName === 'BUTTON' && event.key === ' ') active.click();
+      }
+    });
   },
 
   talvex_dom_language: function(code) {
