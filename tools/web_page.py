@@ -13,6 +13,7 @@ import html
 import io
 import re
 import sys
+import zlib
 
 from fontTools import subset
 from fontTools.ttLib import TTFont
@@ -94,7 +95,9 @@ def main():
     # Neither may end the comment or the script it stands in.
     licences = licences.replace("--", "- -")
     with open(args.wasm, "rb") as file:
-        wasm = base64.b64encode(file.read()).decode("ascii")
+        program = file.read()
+    # Deflated, in zlib's format, which every browser's own decoder reads.
+    wasm = base64.b64encode(zlib.compress(program, 9)).decode("ascii")
     script = read(args.script).replace("</script", "<\\/script")
 
     # The tab's icon comes with the page: a browser would fetch one.
@@ -106,7 +109,7 @@ def main():
              ("@NOSCRIPT@", args.noscript), ("@ERROR_ICON@", args.error_icon))
     parts = tuple((key, html.escape(value)) for key, value in texts) + (
         ("@ICON@", icon), ("@LICENCES@", licences), ("@FONTS@", "\n".join(faces)),
-        ("@STYLE@", read(args.style).strip()), ("@WASM@", wasm), ("@SCRIPT@", script.strip()),
+        ("@STYLE@", read(args.style).strip()), ("@WASM@", wasm), ("@WASM_SIZE@", str(len(program))), ("@SCRIPT@", script.strip()),
         ("@FORM@", read(args.form).strip() if args.form else ""))
     for key, value in parts:
         if key not in page:

@@ -66,7 +66,7 @@ class Element {
   removeAttribute(name) { this.attributes.delete(name); }
   addEventListener() {}
   removeEventListener() {}
-  focus() {}
+  focus() { this.ownerDocument.activeElement = this; }
   select() {}
   contains(other) {
     for (let node = other; node; node = node.parentNode)
@@ -180,6 +180,8 @@ const stage = document.body.children.find((element) => element.classList.contain
 if (!stage || stage.hidden)
   throw new Error('the program showed no window');
 // Shown by the page once it has applied the styles, where it can run the
-// program at all; a page without scripts shows its note alone.
+// program at all; a page without scripts shows its note alone. The control
+// the program first gives the focus has it there too.
 stage.hidden = true;
+if (document.activeElement) document.activeElement.dataset.focus = '';
 await writeFile(outputPath, document.body.children.map(markup).join('\n') + '\n');

@@ -168,7 +168,7 @@ namespace {
 void closeBox()
 {
     system().boxes.pop_back();
-    MessageBoxClosed();
+    Application->MessageBoxClosed();
 }
 
 int selectionStart(const NativePeer& edit) { return std::min(edit.anchor, edit.caret); }
@@ -366,7 +366,8 @@ void TypeCharacter(NativePeer& form, std::string_view utf8)
     NativePeer* focus = form.focus;
     if (!focus || focus->kind != NativePeer::Kind::Edit || !focus->Usable())
         return;
-    for (const char character : AnsiString::FromUtf8(utf8).Bytes())
+    const AnsiString text = AnsiString::FromUtf8(utf8);
+    for (const char character : text.Bytes())
         typed(*focus, character);
 }
 

@@ -64,6 +64,16 @@ describe('the page', () => {
     });
   }
 
+  test('runs in a browser with no decompressor of its own, its program inflated by the page', async () => {
+    const { page, seen } = await open(pageUrl, {
+      beforeLoad: (page) => page.evaluateOnNewDocument(() => { delete window.DecompressionStream; }),
+    });
+    await answerQuestion(page);
+    assert.ok((await texts(page)).includes('4 баллов'), (await texts(page)).join('|'));
+    assert.deepEqual(seen.problems, []);
+    await page.close();
+  });
+
   test('works offline once loaded, and loads from a disk with no network', async () => {
     const { page, seen } = await open(fileUrl, { beforeLoad: (page) => page.setOfflineMode(true) });
     await answerQuestion(page);
@@ -348,12 +358,10 @@ describe('the window', () => {
   test('drawn before its program runs, is the program\'s own first window, pixel for pixel', async () => {
     const shot = (page) => page.screenshot({ clip: { x: 0, y: 0, width: 1024, height: 768 } });
     const { page: drawn } = await drawnOnly();
-    assert.equal(await drawn.evaluate(() => document.activeElement.tagName), 'BODY', 'the program ran');
-    assert.ok(await drawn.$('.stage[hidden]'), 'shown as the program\'s before it ran');
+    assert.ok(await drawn.$('.stage[hidden]'), 'the program ran, or its window was shown before it ran');
     const before = await shot(drawn);
     await drawn.close();
     const { page } = await open();
-    await page.evaluate(() => document.activeElement.blur());
     assert.ok(before.equals(await shot(page)), 'the drawn window differs from the program\'s');
     await page.close();
   });

@@ -40,6 +40,16 @@ var LibraryTalvexDom = {
       }, true);
     },
 
+    // A desktop's screen reader says a window's title as it opens: here
+    // with the control the window's focus starts on, that once.
+    titleWithFocus: function(form) {
+      var element = document.activeElement, described = element && element.getAttribute('aria-describedby');
+      if (!form.opening || !form.client.contains(element) || (described && described !== form.caption.id)) return;
+      form.opening = false;
+      element.setAttribute('aria-describedby', form.caption.id);
+      element.addEventListener('blur', function() { element.removeAttribute('aria-describedby'); }, {once: true});
+    },
+
     // The next element, the drawn one if it is of the kind asked for.
     make: function(tag) {
       var id = TalvexDom.elements.length, drawn = TalvexDom.drawn[id];
@@ -641,15 +651,7 @@ var LibraryTalvexDom = {
   talvex_dom_focus: function(id) {
     var element = TalvexDom.elements[id], form = element.parentNode.talvexForm;
     element.focus();
-    // A desktop's screen reader says a window's title as it opens: here
-    // with the control the window's focus starts on, that once.
-    if (form && form.opening && document.activeElement === element) {
-      form.opening = false;
-      if (!element.hasAttribute('aria-describedby')) {
-        element.setAttribute('aria-describedby', form.caption.id);
-        element.addEventListener('blur', function() { element.removeAttribute('aria-describedby'); }, {once: true});
-      }
-    }
+    if (form) TalvexDom.titleWithFocus(form);
   },
 
   // Tab into a field selects its text, as on the desktop; selected before
@@ -693,11 +695,11 @@ var LibraryTalvexDom = {
   talvex_dom_show: function(id) {
     var form = TalvexDom.elements[id].talvexForm;
     form.stage.hidden = false;
-    // Drawn before the program ran.
-    form.stage.style.display = '';
-    form.stage.removeAttribute('aria-hidden');
+    form.stage.style.display = ''; // drawn before the program ran
     form.opening = true;
     TalvexDom.fit();
+    // The drawn window has its first focus already.
+    TalvexDom.titleWithFocus(form);
   },
 
   // The program runs: what the pupil did to the drawn window meanwhile is
