@@ -292,8 +292,8 @@ Action Session::draw()
             if (text.size() > 8)
                 target = "Label" + std::to_string(std::stoi(target.substr(4)) + 1);
             // What a double click selects in a text of more than digits is a
-            // platform's own.
-            if (ui_.conventions().wordsOfItsOwn && text.find_first_not_of("0123456789") != std::string::npos)
+            // platform's own; a phone's double tap selects nothing.
+            if ((ui_.conventions().wordsOfItsOwn && text.find_first_not_of("0123456789") != std::string::npos) || !placed)
                 twice = false;
         }
         return (twice ? "click " + target + "\ndblclick " : "click ") + target;
