@@ -1,18 +1,27 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// What the program gives a desktop whose window system takes it from the
-// program itself (Qt's): its icon as pixels, and what it tells whoever
-// starts it where no window can be shown. Built for that back end only.
+// What the program tells the window system about itself. Its icon as
+// pixels and its advice for a start without a display are built only for
+// the back end that asks for them (Qt's).
+#include "Desktop_talvex.h"
+
 #include "vcl/Forms.h"
 
+#ifdef TALVEX_DESKTOP_PIXELS
 #include "MainIcon.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
-#include <string_view>
+#endif
+
+#include <vector>
 
 namespace {
+
+const TProgramIdentity identity{"talvex", TALVEX_APP_ID, TALVEX_LANGUAGE, RUSSIAN_CHARSET};
+
+#ifdef TALVEX_DESKTOP_PIXELS
 
 // A file to run, as typed from here: relative where it is below, else
 // from the root.
@@ -25,35 +34,11 @@ std::string asTyped(const std::filesystem::path& file)
     return relative.has_parent_path() ? relative.string() : "./" + relative.string();
 }
 
-// The sources a build tree was made from, as its CMake cache names them;
-// nothing for a program outside one.
-std::filesystem::path sourcesOfBuildTree(const std::filesystem::path& folder)
+// By its name where the search path finds it (an installed program), else
+// by its path from here.
+std::string headlessCommand()
 {
-    std::ifstream cache(folder / "CMakeCache.txt");
-    static constexpr std::string_view key = "CMAKE_HOME_DIRECTORY:INTERNAL=";
-    for (std::string line; std::getline(cache, line);) {
-        if (line.starts_with(key))
-            return line.substr(key.size());
-    }
-    return {};
-}
-
-} // namespace
-
-std::vector<TIconPicture> ProgramIconPictures()
-{
-    std::vector<TIconPicture> pictures;
-    for (const auto& picture : mainicon::pictures)
-        pictures.push_back({picture.size, picture.argb});
-    return pictures;
-}
-
-// By its name where the search path finds it (an installed program); from
-// a build tree by the sources' scripts/run.sh, which starts it on a virtual
-// X display; else by its path from here.
-std::string HeadlessCommand()
-{
-    const std::string installed = std::string("xvfb-run -a ") + ProgramIdentity.Name;
+    const std::string installed = std::string("xvfb-run -a ") + identity.Name;
     std::error_code failed;
     const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", failed);
     if (failed)
@@ -62,20 +47,31 @@ std::string HeadlessCommand()
     const std::string path = searched ? searched : "";
     for (std::size_t start = 0; start <= path.size();) {
         const std::size_t end = std::min(path.find(':', start), path.size());
-        const std::filesystem::path candidate =
-            std::filesystem::path(path.substr(start, end - start)) / ProgramIdentity.Name;
+        const std::filesystem::path candidate = std::filesystem::path(path.substr(start, end - start)) / identity.Name;
         if (std::filesystem::equivalent(candidate, self, failed))
             return installed;
         start = end + 1;
     }
-    const std::filesystem::path sources = sourcesOfBuildTree(self.parent_path());
-    const std::filesystem::path script = sources / "scripts" / "run.sh";
-    if (!sources.empty() && std::filesystem::exists(script, failed))
-        return asTyped(script) + " --headless";
     return "xvfb-run -a " + asTyped(self);
 }
 
-std::string WindowSystemHint(const std::string& windowSystem)
+std::string windowSystemHint(const std::string& windowSystem)
 {
     return windowSystem.starts_with("wayland") ? "Debian package qt6-wayland" : "";
+}
+
+#endif
+
+} // namespace
+
+void DescribeProgram()
+{
+    Application->SetIdentity(identity);
+#ifdef TALVEX_DESKTOP_PIXELS
+    std::vector<TIconPicture> pictures;
+    for (const auto& picture : mainicon::pictures)
+        pictures.push_back({picture.size, picture.argb});
+    Application->SetIcon(std::move(pictures));
+    Application->SetHeadlessAdvice({headlessCommand, windowSystemHint});
+#endif
 }

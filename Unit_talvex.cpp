@@ -8,8 +8,6 @@
 
 #include <array>
 
-const TProgramIdentity ProgramIdentity{"talvex", TALVEX_APP_ID, TALVEX_LANGUAGE, RUSSIAN_CHARSET};
-
 TForm_talvex* Form_talvex = nullptr;
 
 // Set up before any window exists: the generator is seeded and the test

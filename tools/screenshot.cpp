@@ -6,6 +6,7 @@
 //
 //   screenshot OUTPUT.png [start|middle|end]
 
+#include "Desktop_talvex.h"
 #include "driver/Driver.h"
 
 #include <cstdio>
@@ -21,6 +22,7 @@ int main(int argc, char** argv)
     }
     driver::Driver& ui = driver::theDriver();
     ui.prepare();
+    DescribeProgram();
     Application->Initialize();
     Application->SetTitle(u8"Тальвекс");
     Application->CreateForm(Form_talvex);

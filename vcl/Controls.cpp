@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "vcl/Controls.h"
 
-#include "vcl/Boxes.h"
 #include "vcl/Peers.h"
 #include "rtl/Keys.h"
 
@@ -9,11 +8,7 @@
 
 TControl::TControl(TWinControl* parent) : parent_(parent) { Changed(TChange::Inserted); }
 
-TControl::~TControl()
-{
-    if (vcl::FocusAfterBox() == this)
-        vcl::SetFocusAfterBox(nullptr);
-}
+TControl::~TControl() { Changed(TChange::Freed); }
 
 void TControl::ControlChanged(TControl&, TChange) {}
 
@@ -57,12 +52,12 @@ void TControl::SetTabOrder(int order)
 
 void TControl::SetNarrowPlace(int row, int column) { Peer().SetNarrowPlace(row, column); }
 
-bool TControl::Focused() const { return vcl::MessageBoxOpen() ? vcl::FocusAfterBox() == this : Peer().Focused(); }
+bool TControl::Focused() const { return parent_ ? parent_->ControlFocused(*this) : Peer().Focused(); }
 
 void TControl::SetFocus()
 {
-    if (vcl::MessageBoxOpen())
-        vcl::SetFocusAfterBox(this);
+    if (parent_)
+        parent_->FocusControl(*this);
     else
         Peer().SetFocus();
 }
@@ -79,6 +74,15 @@ bool TControl::CanFocus() const
 TWinControl::TWinControl(std::unique_ptr<vcl::FormPeer> peer) : TControl(nullptr), peer_(std::move(peer)) {}
 TWinControl::~TWinControl() = default;
 vcl::ControlPeer& TWinControl::Peer() const { return *peer_; }
+
+bool TWinControl::ControlFocused(const TControl& control) const { return control.Peer().Focused(); }
+void TWinControl::FocusControl(TControl& control) { control.Peer().SetFocus(); }
+
+bool TWinControl::CallEventHandler(const std::function<void()>& handler) noexcept
+{
+    handler();
+    return true;
+}
 
 TLabel::TLabel(TWinControl* parent) : TControl(parent), peer_(parent->WindowPeer().CreateLabel()) {}
 TLabel::~TLabel() = default;
@@ -113,7 +117,7 @@ KeyOutcome TEdit::KeyPress(char typed)
     char key = typed;
     if (OnKeyPress) {
         const TEventScope scope(*this);
-        if (!vcl::CallEventHandler([&] { OnKeyPress(this, key); }))
+        if (!Parent()->CallEventHandler([&] { OnKeyPress(this, key); }))
             return {KeyAction::Drop, 0};
     }
     if (key == 0)
@@ -141,19 +145,12 @@ AnsiString TEdit::InsertedText(const AnsiString& arrived)
 
 TControl::TFocusClaim TEdit::FocusClaim() const { return Text().IsEmpty() ? TFocusClaim::Typing : TFocusClaim::Any; }
 
-namespace {
-// The button the Enter key held down went down on.
-const TButton* enterWentDownOn = nullptr;
-} // namespace
-
-void vcl::ForgetHeldKeys() { enterWentDownOn = nullptr; }
-
 TButton::TButton(TWinControl* parent) : TControl(parent), peer_(parent->WindowPeer().CreateButton(*this)) {}
 
 TButton::~TButton()
 {
-    if (enterWentDownOn == this)
-        enterWentDownOn = nullptr;
+    if (Parent()->enterWentDownOn_ == this)
+        Parent()->enterWentDownOn_ = nullptr;
 }
 
 vcl::ControlPeer& TButton::Peer() const { return *peer_; }
@@ -168,18 +165,19 @@ void TButton::Click()
 {
     // Another program, or a screen reader's press, can reach a button the
     // pupil cannot: hidden, disabled or behind a box.
-    if (!CanFocus() || vcl::MessageBoxOpen())
+    if (!CanFocus() || Parent()->BehindBox())
         return;
     const TEventScope scope(*this);
     if (OnClick)
-        vcl::CallEventHandler([&] { OnClick(this); });
+        Parent()->CallEventHandler([&] { OnClick(this); });
 }
 
 void TButton::EnterKeyDown(TShiftState shift, bool autoRepeat)
 {
+    const TButton*& wentDownOn = Parent()->enterWentDownOn_;
     if (!autoRepeat)
-        enterWentDownOn = this;
-    else if (enterWentDownOn != this)
+        wentDownOn = this;
+    else if (wentDownOn != this)
         return;
     if (shift == 0)
         Click();

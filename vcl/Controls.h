@@ -36,6 +36,7 @@ using TShiftState = unsigned;
 constexpr TShiftState ssShift = 1, ssAlt = 2, ssCtrl = 4;
 
 class TWinControl;
+class TButton;
 
 // What every control of a form has. A control belongs to the control it is
 // placed on, its form, which frees it.
@@ -90,6 +91,7 @@ protected:
     // chain and moves the focus.
     enum class TChange {
         Inserted,
+        Freed,
         TabOrderChanged,
         FocusHidden,
         EventStarted, // one of the control's event handlers runs
@@ -128,12 +130,36 @@ public:
     vcl::ControlPeer& Peer() const override;
     // The window its controls' native controls are made in.
     vcl::FormPeer& WindowPeer() const { return *peer_; }
+    // A box opened: a key held down now went down on no button
+    // (TButton::EnterKeyDown).
+    void ForgetHeldKeys() { enterWentDownOn_ = nullptr; }
 
 protected:
     explicit TWinControl(std::unique_ptr<vcl::FormPeer> peer);
 
+    // What the controls placed on it ask, for rules that are the whole
+    // application's: a form answers with its application's say (TForm); a
+    // window on its own answers for itself.
+    // The focus a control has or is given; on a form, while a message box
+    // is up, the one noted for when the last box is dismissed.
+    virtual bool ControlFocused(const TControl& control) const;
+    virtual void FocusControl(TControl& control);
+    // No button clicks behind a message box; a window on its own has none.
+    virtual bool BehindBox() const { return false; }
+    // Runs one of a control's event handlers; on a form what it throws goes
+    // to the error report, never into the window system's event loop. False
+    // when the handler failed. A window on its own has no report: what its
+    // handler throws ends the program, saying what.
+    virtual bool CallEventHandler(const std::function<void()>& handler) noexcept;
+
 private:
+    friend class TControl;
+    friend class TEdit;
+    friend class TButton;
+
     std::unique_ptr<vcl::FormPeer> peer_;
+    // The button of this window the Enter key held down went down on.
+    const TButton* enterWentDownOn_ = nullptr;
 };
 
 class TLabel : public TControl {

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "vcl/Forms.h"
 
+#include "vcl/Boxes.h"
 #include "vcl/Peers.h"
+#include "rtl/SysUtils.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -9,17 +11,15 @@
 
 namespace {
 TApplication theApplication;
-// Every form there is, made by the application or not.
-std::vector<TForm*> forms;
 } // namespace
 
 TApplication* Application = &theApplication;
 
-TForm::TForm() : TWinControl(vcl::CreateFormPeer()) { forms.push_back(this); }
+TForm::TForm() : TWinControl(vcl::CreateFormPeer()) { Application->allForms_.push_back(this); }
 
 TForm::~TForm()
 {
-    std::erase(forms, this);
+    std::erase(Application->allForms_, this);
     // Last created, first freed, while the native window is still there.
     for (auto control = controls_.rbegin(); control != controls_.rend(); ++control)
         delete *control;
@@ -106,6 +106,9 @@ void TForm::ControlChanged(TControl& control, TChange change)
     case TChange::Inserted:
         controls_.push_back(&control);
         break;
+    case TChange::Freed:
+        Application->ControlFreed(control);
+        break;
     case TChange::TabOrderChanged:
         TabOrderChanged();
         break;
@@ -122,6 +125,15 @@ void TForm::ControlChanged(TControl& control, TChange change)
             SettleFocus();
         break;
     }
+}
+
+bool TForm::ControlFocused(const TControl& control) const { return Application->ControlFocused(control); }
+void TForm::FocusControl(TControl& control) { Application->FocusControl(control); }
+bool TForm::BehindBox() const { return Application->MessageBoxOpen(); }
+
+bool TForm::CallEventHandler(const std::function<void()>& handler) noexcept
+{
+    return Application->CallEventHandler(handler);
 }
 
 void TForm::Announce(const AnsiString& text)
@@ -191,7 +203,7 @@ int TApplication::Run()
 
 TControl* TApplication::FocusedControl() const
 {
-    for (const TForm* form : forms) {
+    for (const TForm* form : allForms_) {
         if (TControl* control = form->ActiveControl())
             return control;
     }
@@ -204,6 +216,100 @@ void TApplication::Terminate()
     if (initialized_)
         vcl::StopWindowSystem();
     initialized_ = false;
+}
+
+void TApplication::HandleException(std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(std::move(error));
+    } catch (const Exception& exception) {
+        ShowException(exception.Message());
+    } catch (const std::exception& exception) {
+        ShowException(AnsiString::FromUtf8(exception.what()));
+    } catch (...) {
+        ShowException(u8"Unknown error");
+    }
+}
+
+void TApplication::ShowException(const AnsiString& message)
+{
+    AnsiString text = message;
+    if (!text.IsEmpty() && static_cast<unsigned char>(text.Bytes().back()) > '.')
+        text += u8".";
+    ShowModalBox(text, vcl::MessageKind::Error);
+}
+
+bool TApplication::CallEventHandler(const std::function<void()>& handler) noexcept
+{
+    try {
+        handler();
+        return true;
+    } catch (...) {
+        HandleException(std::current_exception());
+        return false;
+    }
+}
+
+void TApplication::ShowModalBox(const AnsiString& text, vcl::MessageKind kind)
+{
+    // Where the focus goes back to, unless the form moves it meanwhile.
+    if (openBoxes_ == 0)
+        focusAfterBox_ = FocusedControl();
+    // A key held as the box opens, or pressed on it, is not the button's.
+    for (TForm* form : allForms_)
+        form->ForgetHeldKeys();
+    ++openBoxes_;
+    vcl::BoxState state = vcl::BoxState::Closed;
+    try {
+        state = vcl::ShowMessageBox(title_, ShortenedForDisplay(text), kind);
+    } catch (...) {
+        MessageBoxClosed();
+        throw;
+    }
+    if (state == vcl::BoxState::Closed)
+        MessageBoxClosed();
+}
+
+void TApplication::MessageBoxClosed()
+{
+    if (openBoxes_ == 0 || --openBoxes_ > 0)
+        return;
+    // Where the window system gives the focus back by itself this is where
+    // it went already.
+    if (TControl* control = std::exchange(focusAfterBox_, nullptr); control && control->CanFocus())
+        control->SetFocus();
+}
+
+bool TApplication::ControlFocused(const TControl& control) const
+{
+    return MessageBoxOpen() ? focusAfterBox_ == &control : control.Peer().Focused();
+}
+
+void TApplication::FocusControl(TControl& control)
+{
+    if (MessageBoxOpen())
+        focusAfterBox_ = &control;
+    else
+        control.Peer().SetFocus();
+}
+
+void TApplication::ControlFreed(const TControl& control)
+{
+    if (focusAfterBox_ == &control)
+        focusAfterBox_ = nullptr;
+}
+
+AnsiString ShortenedForDisplay(const AnsiString& text)
+{
+    // A message quoting a huge pasted text would take the window system
+    // seconds to lay out and could never be read; its start and its end say
+    // enough.
+    constexpr std::size_t keep = 150;
+    if (text.Length() <= 2 * keep + 1)
+        return text;
+    const std::string& bytes = text.Bytes();
+    return AnsiString::FromBytes(bytes.substr(0, keep)) + u8"…" +
+           AnsiString::FromBytes(bytes.substr(bytes.size() - keep));
 }
 
 TApplication::~TApplication()

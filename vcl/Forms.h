@@ -2,12 +2,16 @@
 #pragma once
 
 #include "vcl/Controls.h"
+#include "vcl/Program.h"
 
-#include <cstdint>
 #include <exception>
+#include <functional>
 #include <memory>
-#include <string>
 #include <vector>
+
+namespace vcl {
+enum class MessageKind; // vcl/Peers.h
+}
 
 // A top-level window: a fixed dialog frame with only a close box. It owns
 // the controls created on it.
@@ -43,6 +47,10 @@ public:
 
 protected:
     void ControlChanged(TControl& control, TChange change) override;
+    bool ControlFocused(const TControl& control) const override;
+    void FocusControl(TControl& control) override;
+    bool BehindBox() const override;
+    bool CallEventHandler(const std::function<void()>& handler) noexcept override;
 
 private:
     void TabOrderChanged();
@@ -62,32 +70,9 @@ private:
     bool focusLost_ = false;
 };
 
-// Who the program is, as the window system is told: the program defines
-// it, the back ends read it.
-struct TProgramIdentity {
-    const char* Name;      // its command, for what it writes to standard error
-    const char* DesktopId; // matches its windows with its menu entry and icon
-    const char* Language;  // of its texts (ISO 639-1); the native controls' own texts follow
-    TFontCharset Charset;  // what a font's DEFAULT_CHARSET stands for
-};
-extern const TProgramIdentity ProgramIdentity;
-
-// What the program gives a desktop whose window system takes it from the
-// program itself rather than from its resources (Qt's back end asks; the
-// others link none of it).
-struct TIconPicture {
-    int Size;                  // Size x Size pixels
-    const std::uint32_t* Argb; // each 0xAARRGGBB, row by row
-};
-// The window's icon, a picture a size.
-std::vector<TIconPicture> ProgramIconPictures();
-// How to start this very program on a virtual display from where it was
-// started, for one that found no display to show its window on.
-std::string HeadlessCommand();
-// What provides a window system the program found missing, if it knows.
-std::string WindowSystemHint(const std::string& windowSystem);
-
-class TApplication {
+// The program as a whole: its forms, its message boxes and error report, and
+// what it tells the window system about itself.
+class TApplication : public TProgramDescription {
 public:
     ~TApplication();
 
@@ -115,7 +100,7 @@ public:
     int Run();
 
     // The standard error report: a modal stop box with the exception's
-    // message; the program goes on. With the other boxes, in Dialogs.cpp.
+    // message; the program goes on.
     void HandleException(std::exception_ptr error);
     void ShowException(const AnsiString& message);
 
@@ -126,10 +111,32 @@ public:
     // program that never runs the loop calls it before it returns from main.
     void Terminate();
 
+    // The program's message boxes (ShowMessage's, the error report's),
+    // captioned with the title, a very long text shortened. While one is up
+    // no button clicks and the form does not close, and the focus the form
+    // is given is only noted: it goes there once the last box is
+    // dismissed, else back where it was before the first.
+    void ShowModalBox(const AnsiString& text, vcl::MessageKind kind);
+    bool MessageBoxOpen() const { return openBoxes_ > 0; }
+    // For a back end whose box outlived vcl::ShowMessageBox: it has been
+    // dismissed.
+    void MessageBoxClosed();
+
 private:
+    friend class TForm;
+    // What a form asks for its controls (TWinControl).
+    bool ControlFocused(const TControl& control) const;
+    void FocusControl(TControl& control);
+    void ControlFreed(const TControl& control);
+    bool CallEventHandler(const std::function<void()>& handler) noexcept;
+
     bool initialized_ = false;
     AnsiString title_;
+    // The forms it made, and every form there is, made by it or not.
     std::vector<std::unique_ptr<TForm>> forms_;
+    std::vector<TForm*> allForms_;
+    int openBoxes_ = 0;
+    TControl* focusAfterBox_ = nullptr;
 };
 
 extern TApplication* Application;

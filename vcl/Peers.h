@@ -5,7 +5,8 @@
 // every control, and the application's window-system services. The rest of
 // the layer talks to the window system only through these; what the layer
 // offers the back ends in return (the boxes' bookkeeping, the key and focus
-// rules they carry out) is in vcl/Boxes.h and on the controls themselves.
+// rules they carry out) is on the application (TApplication) and on the
+// controls themselves.
 // Private to the layer and its tests; no toolkit type appears here either.
 
 #include "vcl/Graphics.h"
@@ -100,7 +101,7 @@ void StopWindowSystem();
 enum class MessageKind { Plain, Error };
 enum class BoxState {
     Closed,   // dismissed by the time ShowMessageBox returned
-    StillOpen // the back end calls MessageBoxClosed once it is dismissed
+    StillOpen // the back end calls Application->MessageBoxClosed once it is dismissed
 };
 // A modal box with the title and the text as they are, centred on the work
 // area. Where the window system can, it returns once the box is dismissed;

@@ -3,6 +3,7 @@
 // painted window: the form and every control on it (FirstPaint.h).
 
 // The layer's headers before windows.h, whose macros would clash with them.
+#include "Desktop_talvex.h"
 #include "Unit_talvex.h"
 #include "vcl/win32/Win32Peers.h"
 
@@ -31,6 +32,7 @@ LRESULT CALLBACK watchPaint(HWND window, UINT message, WPARAM wParam, LPARAM lPa
 
 int main()
 {
+    DescribeProgram();
     Application->Initialize();
     Application->SetTitle(u8"Тальвекс");
     Application->CreateForm(Form_talvex);

@@ -5,18 +5,20 @@
 # under Wine and that build the packages twice.
 # What the packages carry as talvex.exe, and its main window as the package
 # test sees it, read from the program's own source: the window class the
-# layer names after the program (its name and "Form") and the form's
-# designed client size.
+# layer names after the program (its name and "Form", Desktop_talvex.cpp)
+# and the form's designed client size (Unit_talvex.cpp).
 set(TALVEX_WINDOWS_PACKAGE_TARGET talvex)
-file(READ ${PROJECT_SOURCE_DIR}/Unit_talvex.cpp program_source)
-string(REGEX MATCH "TProgramIdentity ProgramIdentity{\"([^\"]+)\"" _ "${program_source}")
+file(READ ${PROJECT_SOURCE_DIR}/Desktop_talvex.cpp program_source)
+string(REGEX MATCH "TProgramIdentity identity{\"([^\"]+)\"" _ "${program_source}")
 set(program_name ${CMAKE_MATCH_1})
+file(READ ${PROJECT_SOURCE_DIR}/Unit_talvex.cpp program_source)
 string(REGEX MATCH "SetPlaceAndClientSize\\(-?[0-9]+, -?[0-9]+, ([0-9]+), ([0-9]+)\\)" _ "${program_source}")
 if(NOT program_name OR NOT CMAKE_MATCH_1 OR NOT CMAKE_MATCH_2)
-    message(FATAL_ERROR "Unit_talvex.cpp no longer names the program or sizes its form where the package test looks")
+    message(FATAL_ERROR "Desktop_talvex.cpp no longer names the program, or Unit_talvex.cpp no longer sizes its form, where the package test looks")
 endif()
 set(TALVEX_WINDOWS_PACKAGE_WINDOW ${program_name}Form ${CMAKE_MATCH_1}x${CMAKE_MATCH_2})
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/Unit_talvex.cpp)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/Desktop_talvex.cpp
+             ${PROJECT_SOURCE_DIR}/Unit_talvex.cpp)
 
 find_program(WIXL wixl REQUIRED)
 find_program(MSIBUILD msibuild REQUIRED)

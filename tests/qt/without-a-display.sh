@@ -25,9 +25,10 @@ expect() {
 }
 
 line="talvex: cannot open a display to show the window; start it from a desktop session, or without one under a virtual display:"
-# From a build tree: the sources' own command, from wherever it was started.
-(cd "$sources" && expect "$line scripts/run.sh --headless" "$program") || exit 1
-(cd "$build" && expect "$line $sources/scripts/run.sh --headless" ./talvex) || exit 1
+# From a build tree as from anywhere else: by its path from where it was
+# started.
+(cd "$sources" && expect "$line xvfb-run -a ${program#"$sources"/}" "$program") || exit 1
+(cd "$build" && expect "$line xvfb-run -a ./talvex" ./talvex) || exit 1
 # Installed: by its name.
 (cd "$copy" && expect "$line xvfb-run -a talvex" env PATH="$copy:$PATH" talvex) || exit 1
 # Anywhere else: by its path.

@@ -6,10 +6,9 @@
 
 #include <stdexcept>
 
-const TProgramIdentity ProgramIdentity{"uncaught_exception", "org.talvex.UncaughtException", "ru", RUSSIAN_CHARSET};
-
 int main()
 {
+    Application->SetIdentity({"uncaught_exception", "org.talvex.UncaughtException", "ru", RUSSIAN_CHARSET});
     Application->Initialize();
     throw std::runtime_error("the answers file is unreadable");
 }

@@ -78,7 +78,7 @@ void installEditMenuTranslation()
         return;
     translator = new EditMenuTranslator;
     translator->setParent(qApp); // goes with the application
-    const QString catalogue = QStringLiteral("qtbase_") + QString::fromLatin1(ProgramIdentity.Language);
+    const QString catalogue = QStringLiteral("qtbase_") + QString::fromLatin1(Application->Identity().Language);
     if (translator->load(catalogue, QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(translator);
 }

@@ -49,20 +49,22 @@ void startupMessageHandler(QtMsgType type, const QMessageLogContext&, const QStr
                                [words](const auto& held) { return held.second.find(words) != std::string::npos; });
         };
         const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+        const char* name = Application->Identity().Name;
+        const THeadlessAdvice& advice = Application->HeadlessAdvice();
         if (said("Could not find the Qt platform plugin"))
         {
             const std::string system = platform.isEmpty() ? "xcb" : platform.toStdString();
-            const std::string hint = WindowSystemHint(system);
-            std::fprintf(stderr, "%s: the window system \"%s\" is not installed%s\n", ProgramIdentity.Name,
-                         system.c_str(), hint.empty() ? "" : (" (" + hint + ")").c_str());
+            const std::string hint = advice.WindowSystemHint ? advice.WindowSystemHint(system) : "";
+            std::fprintf(stderr, "%s: the window system \"%s\" is not installed%s\n", name, system.c_str(),
+                         hint.empty() ? "" : (" (" + hint + ")").c_str());
         }
         else if (said("connect to display") ||
                  (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")))
             std::fprintf(stderr, "%s: cannot open a display to show the window; start it from a desktop session, "
                                  "or without one under a virtual display: %s\n",
-                         ProgramIdentity.Name, HeadlessCommand().c_str());
+                         name, (advice.Command ? advice.Command() : "xvfb-run -a " + std::string(name)).c_str());
         else
-            std::fprintf(stderr, "%s: the window system could not start: %s\n", ProgramIdentity.Name,
+            std::fprintf(stderr, "%s: the window system could not start: %s\n", name,
                          message.section('\n', 0, 0).toLocal8Bit().constData());
         std::_Exit(1);
     }
@@ -79,7 +81,7 @@ void startupMessageHandler(QtMsgType type, const QMessageLogContext&, const QStr
 QIcon mainIcon()
 {
     QIcon icon;
-    for (const TIconPicture& picture : ProgramIconPictures()) {
+    for (const TIconPicture& picture : Application->Icon()) {
         const QImage image(reinterpret_cast<const uchar*>(picture.Argb), picture.Size, picture.Size,
                            qsizetype{picture.Size} * 4, QImage::Format_ARGB32);
         icon.addPixmap(QPixmap::fromImage(image));
@@ -388,7 +390,7 @@ void StartWindowSystem()
     static int argc = 1;
     static char platformOption[] = "-platform";
     static char xcb[] = "xcb";
-    static std::string name = ProgramIdentity.Name;
+    static std::string name = Application->Identity().Name;
     static char* argv[] = {name.data(), nullptr, nullptr, nullptr};
     argc = 1;
     // On a Wayland desktop Qt draws the title bar itself, with minimise and
@@ -413,7 +415,7 @@ void StartWindowSystem()
     static const bool accessible = (QAccessible::installFactory(accessibleFor), StartAccessibility(), true);
     (void)accessible;
     // Lets the desktop match the windows with the menu entry and its icon.
-    QGuiApplication::setDesktopFileName(QString::fromLatin1(ProgramIdentity.DesktopId));
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(Application->Identity().DesktopId));
     QApplication::setWindowIcon(mainIcon());
 }
 

@@ -241,7 +241,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void talvex_tab(TControl* from, bool backward)
         talvex_dom_tab_to(vcl::web::ElementOf(*next));
 }
 
-extern "C" EMSCRIPTEN_KEEPALIVE void talvex_box_closed() { vcl::MessageBoxClosed(); }
+extern "C" EMSCRIPTEN_KEEPALIVE void talvex_box_closed() { Application->MessageBoxClosed(); }
 
 // What a key pressed on the page's box does, as dom.js names it.
 enum class BoxKey { Browser = 0, Ok = 1, Nothing = 2 };
@@ -265,7 +265,7 @@ std::unique_ptr<FormPeer> CreateFormPeer() { return std::make_unique<web::WebFor
 
 // The page is there before the program starts; it speaks the program's
 // language.
-void StartWindowSystem() { talvex_dom_language(ProgramIdentity.Language); }
+void StartWindowSystem() { talvex_dom_language(Application->Identity().Language); }
 
 void SetApplicationTitle(const AnsiString& title) { talvex_dom_title(title.ToUtf8().c_str()); }
 

@@ -18,7 +18,7 @@ namespace {
 // find its window by class: its name and "Form".
 std::wstring programClass(const wchar_t* kind)
 {
-    const std::string name = ProgramIdentity.Name;
+    const std::string name = Application->Identity().Name;
     return std::wstring(name.begin(), name.end()) + kind;
 }
 const std::wstring& applicationClass()
@@ -71,7 +71,7 @@ HICON loadMainIcon(int systemWidth, int systemHeight)
 // before each step, so a code left by an earlier call is not reported.
 [[noreturn]] void cannotStart(const char* step)
 {
-    const std::string line = std::string(ProgramIdentity.Name) + ": the window system could not start: " + step +
+    const std::string line = std::string(Application->Identity().Name) + ": the window system could not start: " + step +
                              " (error " + std::to_string(GetLastError()) + ")\n";
     std::fputs(line.c_str(), stderr);
     std::exit(1);

@@ -2,7 +2,6 @@
 // The form's window: its frame, its place and dpi, what it does for its
 // controls (colours, drawing, commands, the focus), and its Tab chain.
 #include "vcl/win32/Win32Peers.h"
-#include "vcl/Boxes.h"
 #include "vcl/Placement.h"
 
 #include <algorithm>
@@ -140,7 +139,7 @@ bool Win32FormPeer::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LR
     case WM_CLOSE:
         // Not while a message box is up: the handler that showed it still
         // uses the form once the box is gone.
-        if (!MessageBoxOpen())
+        if (!Application->MessageBoxOpen())
             DestroyWindow(hwnd_);
         result = 0;
         return true;

@@ -66,7 +66,7 @@ HFONT CreateFontAt(const TFont& font, UINT dpi)
     // The default character set is the program's whatever the system's
     // code page, or a Western Windows would draw a Russian program's own
     // font without Cyrillic.
-    logical.lfCharSet = font.Charset == DEFAULT_CHARSET ? ProgramIdentity.Charset : font.Charset;
+    logical.lfCharSet = font.Charset == DEFAULT_CHARSET ? Application->Identity().Charset : font.Charset;
     logical.lfOutPrecision = OUT_DEFAULT_PRECIS;
     logical.lfClipPrecision = CLIP_DEFAULT_PRECIS;
     logical.lfQuality = DEFAULT_QUALITY;

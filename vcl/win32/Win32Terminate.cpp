@@ -22,7 +22,7 @@ void __gnu_cxx::__verbose_terminate_handler()
             what = "an exception of an unknown type";
         }
     }
-    std::fputs(ProgramIdentity.Name, stderr);
+    std::fputs(Application->Identity().Name, stderr);
     std::fputs(": terminated by an uncaught exception: ", stderr);
     std::fputs(what, stderr);
     std::fputs("\n", stderr);
