@@ -253,7 +253,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE int talvex_box_key(int named, int letter, bool c
                               static_cast<char32_t>(codePoint)};
     BoxKey done = BoxKey::Browser;
     if (keys::PressesBoxButton(stroke))
-        done = vcl::BoxTakesKey(repeat) ? BoxKey::Ok : BoxKey::Nothing;
+        done = vcl::BoxTakesKey(repeat, alt) ? BoxKey::Ok : BoxKey::Nothing;
     else if (stroke.named == keys::Named::Tab)
         done = BoxKey::Nothing; // OK is the box's one control
     return static_cast<int>(done);

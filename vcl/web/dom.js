@@ -34,12 +34,14 @@ var LibraryTalvexDom = {
         if (TalvexDom.openBox || !target.closest) return;
         if (!target.closest('input:not(:disabled), button:not(:disabled), dialog')) event.preventDefault();
       });
-      // A tap there likewise: the browser's own mousedown after a touch
-      // moves the focus whatever the page says.
+      // A tap there likewise, and one beside a box: the browser's own
+      // mousedown after a touch moves the focus whatever the page says.
       document.addEventListener('touchend', function(event) {
         var target = event.target;
-        if (TalvexDom.openBox || !target.closest) return;
-        if (!target.closest('input:not(:disabled), button:not(:disabled), dialog')) event.preventDefault();
+        if (!target.closest) return;
+        if (TalvexDom.openBox ? !TalvexDom.openBox.contains(target)
+                              : !target.closest('input:not(:disabled), button:not(:disabled), dialog'))
+          event.preventDefault();
       }, { passive: false });
       // A press behind a box leaves the focus on the box, modal yet or not.
       addEventListener('mousedown', function(event) {

@@ -289,16 +289,19 @@ void CALLBACK watchBoxes(HWND, UINT, UINT_PTR timer, DWORD)
     PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(box, IDOK)));
 }
 
+BOOL CALLBACK findShownBox(HWND window, LPARAM result)
+{
+    if (IsWindowVisible(window) && className(window) == L"#32770") {
+        *reinterpret_cast<HWND*>(result) = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
 HWND shownBox()
 {
     HWND box = nullptr;
-    EnumThreadWindows(GetCurrentThreadId(), [](HWND window, LPARAM result) -> BOOL {
-        if (IsWindowVisible(window) && className(window) == L"#32770") {
-            *reinterpret_cast<HWND*>(result) = window;
-            return FALSE;
-        }
-        return TRUE;
-    }, reinterpret_cast<LPARAM>(&box));
+    EnumThreadWindows(GetCurrentThreadId(), findShownBox, reinterpret_cast<LPARAM>(&box));
     return box;
 }
 
@@ -709,6 +712,19 @@ public:
     {
         HWND box = shownBox();
         return box ? std::optional<Box>(readBox(box)) : std::nullopt;
+    }
+
+    std::optional<TRect> boxBounds(TForm& form) override
+    {
+        HWND box = shownBox();
+        if (!box)
+            return std::nullopt;
+        RECT r;
+        GetWindowRect(box, &r);
+        MapWindowPoints(nullptr, HandleOf(form), reinterpret_cast<POINT*>(&r), 2);
+        const UINT dpi = dpiOf(form);
+        const auto unscaled = [dpi](int pixels) { return vcl::win32::Unscaled(pixels, dpi); };
+        return TRect{unscaled(r.left), unscaled(r.top), unscaled(r.right - r.left), unscaled(r.bottom - r.top)};
     }
 
     Selection selection(const TControl& edit) override
