@@ -63,12 +63,12 @@ constexpr Typed TypedBy(const Stroke& stroke)
     return {Typed::Text, 0};
 }
 
-// The keys that press a message box's one button, OK, as the desktops'
-// boxes have it.
+// The keys that press a message box's one button, OK, as they go down, as
+// the desktops' boxes have it. Space is OK's own: it presses it as it comes
+// up, as on any button.
 constexpr bool PressesBoxButton(const Stroke& stroke)
 {
-    return stroke.named == Named::Enter || stroke.named == Named::Escape ||
-           (stroke.named == Named::Other && stroke.text == U' ');
+    return stroke.named == Named::Enter || stroke.named == Named::Escape;
 }
 
 } // namespace keys

@@ -21,7 +21,14 @@ install_needed
 
 cmake -S . -B build/app -DCMAKE_BUILD_TYPE=Release -DTALVEX_BUILD_TESTS=OFF >/dev/null
 cmake --build build/app -j "$jobs" --target talvex
-[ $headless -eq 1 ] || exec build/app/talvex
+if [ $headless -eq 0 ]; then
+    # The program's own advice names itself; from here the right command is ours.
+    if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
+        echo "talvex: no display to show the window on; without a desktop run: $0 --headless" >&2
+        exit 1
+    fi
+    exec build/app/talvex
+fi
 echo "Talvex runs on a virtual display; Ctrl+C ends it." >&2
 # Qt wants a private runtime folder, which a session without a desktop
 # lacks, and xvfb-run leaves its scratch folder behind when stopped by a

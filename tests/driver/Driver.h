@@ -46,11 +46,20 @@ struct Selection {
 // program's, which the recording back end follows: the judge of random
 // pupils holds the recording back end to this platform's way instead.
 struct Conventions {
-    // Up and Down in a single-line field: nothing (Windows: Left, Right).
+    // Up and Down in a single-line field: nothing (Windows: Left, Right),
+    // or to its start and end (the browsers).
     bool upDownIgnored = false;
+    bool upDownToEnds = false;
     // A double click selects a word by rules of its own (Windows': the run
     // between spaces); alike where a text is all digits.
     bool wordsOfItsOwn = false;
+    // An arrow with a selection and no Shift: the caret goes to the end of
+    // the selection it points to (Windows: on from the caret).
+    bool arrowCollapsesSelection = false;
+    // The controls stand elsewhere than designed (a phone's one column):
+    // a press at a designed spot, or where a hidden control stood, means
+    // nothing there.
+    bool notAtDesignedPlaces = false;
 };
 
 // What the window's frame offers.
@@ -143,6 +152,8 @@ public:
     virtual Conventions conventions() const { return {}; }
     // Once the window system has started, for sessions of random pupils.
     virtual void shortenDoubleClicks() {}
+    // A program that runs no tests of gtest's tells a page's runner it ended.
+    virtual void finish(bool /*passed*/) {}
     // The recording back end takes another platform's conventions to be
     // judged against it; a real one cannot.
     virtual bool follow(const Conventions&) { return false; }

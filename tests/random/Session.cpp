@@ -131,7 +131,9 @@ std::vector<Step> Session::runRandom(int steps)
     int left = steps;
     std::deque<Action> queued;
     return run([&](Action& action) {
-        if (left-- <= 0)
+        // A session ends with its keys up: a key held past its end would
+        // be down still as the next one starts.
+        if (left-- <= 0 && queued.empty())
             return false;
         if (queued.empty()) {
             std::istringstream group(draw());
@@ -209,9 +211,17 @@ void Session::perform(const Action& action)
         if (rest == "OK") {
             if (ui_.openBox())
                 ui_.clickBoxOk();
+            return;
+        }
+        int x = 0, y = 0;
+        if (twice) {
+            // Where the first press was, whatever stands there now.
+            x = lastX_;
+            y = lastY_;
         } else if (rest.starts_with("@")) {
             const std::size_t comma = rest.find(',');
-            ui_.clickAt(form, std::stoi(rest.substr(1, comma - 1)), std::stoi(rest.substr(comma + 1)), twice);
+            x = std::stoi(rest.substr(1, comma - 1));
+            y = std::stoi(rest.substr(comma + 1));
         } else {
             TControl* control = controlNamed(*form_, rest);
             if (!control)
@@ -220,8 +230,12 @@ void Session::perform(const Action& action)
             // A field is clicked at its right end, past its text where it
             // fits: where a click in the text puts the caret is the font's.
             const bool field = dynamic_cast<TEdit*>(control) != nullptr;
-            ui_.clickAt(form, field ? r.Left + r.Width - 4 : r.Left + r.Width / 2, r.Top + r.Height / 2, twice);
+            x = field ? r.Left + r.Width - 4 : r.Left + r.Width / 2;
+            y = r.Top + r.Height / 2;
         }
+        lastX_ = x;
+        lastY_ = y;
+        ui_.clickAt(form, x, y, twice);
     } else if (verb == "paste" || verb == "paste-digits") {
         ui_.setClipboardText(verb == "paste" ? rest : digitsOf(std::stoul(rest)));
         ui_.keyDown(form, Key::Insert, driver::Shift, false);
@@ -258,8 +272,12 @@ Action Session::draw()
             text += pick(typed);
         return text;
     };
+    const bool placed = !ui_.conventions().notAtDesignedPlaces;
     const auto click = [&](std::string target) {
         bool twice = below(8) == 0;
+        // Where a hidden control stood is a designed spot too.
+        if (TControl* control = controlNamed(*form_, target); control && !placed && !ui_.visible(*control))
+            target = "Label1";
         if (const auto* field = dynamic_cast<TEdit*>(controlNamed(*form_, target))) {
             const std::string text = ui_.text(*field);
             // Where a click puts the caret in a text wider than its field is
@@ -307,7 +325,7 @@ Action Session::draw()
     if (roll < 69) return hold(pick(std::vector<std::string>{"Enter", "Space"}));
     if (roll < 80) return click(pick(std::vector<std::string>{"Button1", "Button2"}));
     if (roll < 90) return click(pick(names));
-    if (roll < 92) return click(pick(std::vector<std::string>{"@20,20", "@620,200", "@300,440"}));
+    if (roll < 92 && placed) return click(pick(std::vector<std::string>{"@20,20", "@620,200", "@300,440"}));
     if (roll < 95) return "paste " + digits(9);
     if (roll < 99) return "paste " + mixed();
     return "paste-digits 40000";

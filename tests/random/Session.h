@@ -60,7 +60,8 @@ private:
     driver::Driver& ui_;
     std::uint64_t state_;
     std::unique_ptr<TForm_talvex> form_;
-    std::vector<std::string> held_; // keys down now, as "MODS+KEY"
+    // Where the last click was: a double click's second press comes there.
+    int lastX_ = 0, lastY_ = 0;
 };
 
 // Prints a session's steps as the judge reads them.

@@ -11,11 +11,10 @@ Each CMD is a random_pupils program (with whatever runs it: Wine, a
 browser's runner), given its arguments after the ones in CMD."""
 
 import argparse
-import os
 import shlex
 import subprocess
 import sys
-import tempfile
+import urllib.parse
 import time
 from concurrent.futures import ThreadPoolExecutor
 
@@ -52,12 +51,9 @@ def run(command, arguments, timeout=600):
 
 
 def replay(command, seed, actions, extra=()):
-    with tempfile.NamedTemporaryFile("w", suffix=".txt", delete=False) as script:
-        script.write(f"seed {seed}\n" + "".join(a + "\n" for a in actions))
-    try:
-        sessions, _ = parse(run(command, ["--replay", script.name, *extra], timeout=300).stdout)
-    finally:
-        os.unlink(script.name)
+    # On the command line: a page has no files to read.
+    script = urllib.parse.quote(f"seed {seed}\n" + "".join(a + "\n" for a in actions))
+    sessions, _ = parse(run(command, ["--replay-text", script, *extra], timeout=300).stdout)
     return sessions.get(seed, [])
 
 
@@ -71,21 +67,23 @@ def first_difference(reference, other):
 
 
 def well_formed(actions):
-    """No key repeats or comes up that is not down: a keyboard cannot."""
-    held = set()
+    """As a pupil's hands make them: a key that goes down repeats and comes
+    up before anything else happens, and a double click's second press
+    follows its first."""
+    held = None
     for index, action in enumerate(actions):
-        verb, _, key = action.partition(" ")
-        # A double click's second press follows its first.
-        if verb == "dblclick" and (index == 0 or actions[index - 1] != "click " + key):
+        verb, _, rest = action.partition(" ")
+        key = rest.split("+")[-1]
+        if held is not None and not (verb in ("repeat", "up") and key == held):
             return False
-        key = key.split("+")[-1]
         if verb == "down":
-            held.add(key)
-        elif verb in ("repeat", "up"):
-            if key not in held:
-                return False
-            if verb == "up":
-                held.discard(key)
+            held = key
+        elif verb in ("repeat", "up") and held is None:
+            return False
+        elif verb == "up":
+            held = None
+        elif verb == "dblclick" and (index == 0 or actions[index - 1] != "click " + rest):
+            return False
     return True
 
 
@@ -143,7 +141,8 @@ def main():
             arguments += ["--budget", str(options.budget)]
         done = run(command, arguments, timeout=max(600, options.budget * 3))
         sessions, conventions = parse(done.stdout)
-        return sessions, conventions, done.stderr
+        figures = [line for line in done.stdout.splitlines() if line.startswith("sessions ")]
+        return sessions, conventions, done.stderr + "\n" + "\n".join(figures)
 
     failed = False
     with ThreadPoolExecutor(max_workers=options.jobs * (len(backends) + 1)) as pool:
@@ -155,6 +154,7 @@ def main():
             for future in futures:
                 part, conventions, stderr = future.result()
                 sessions.update(part)
+                # A page's runner prints what the program wrote to either.
                 for line in stderr.splitlines():
                     words = line.split()
                     if words[:1] == ["sessions"]:

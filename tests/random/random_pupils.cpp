@@ -5,8 +5,11 @@
 //
 //   random_pupils --seeds FIRST:COUNT --steps N [--budget SECONDS] [--conventions LIST]
 //   random_pupils --replay FILE [--conventions LIST]
+//   random_pupils --replay-text TEXT [--conventions LIST]
 //
-// A replayed FILE has "seed N" on its first line, then one action a line.
+// A replayed FILE has "seed N" on its first line, then one action a line;
+// TEXT is the same, percent-encoded (a page has no files, and its command
+// line is split at spaces).
 // The output's first line names the conventions in which the back end
 // differs from Windows; the recording back end, given them, follows them.
 
@@ -17,6 +20,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
+#include <sstream>
 #include <iostream>
 #include <string>
 
@@ -24,8 +29,25 @@ namespace {
 
 const std::pair<const char*, bool driver::Conventions::*> conventionNames[] = {
     {"up-down-ignored", &driver::Conventions::upDownIgnored},
+    {"up-down-to-ends", &driver::Conventions::upDownToEnds},
     {"words-of-its-own", &driver::Conventions::wordsOfItsOwn},
+    {"arrow-collapses-selection", &driver::Conventions::arrowCollapsesSelection},
+    {"not-at-designed-places", &driver::Conventions::notAtDesignedPlaces},
 };
+
+std::string percentDecoded(const std::string& text)
+{
+    std::string decoded;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        if (text[at] == '%' && at + 2 < text.size()) {
+            decoded += static_cast<char>(std::stoi(text.substr(at + 1, 2), nullptr, 16));
+            at += 2;
+        } else {
+            decoded += text[at];
+        }
+    }
+    return decoded;
+}
 
 int usage()
 {
@@ -55,7 +77,14 @@ int main(int argc, char** argv)
         } else if (option == "--budget") {
             budget = std::stod(value);
         } else if (option == "--replay") {
-            replay = value;
+            std::ifstream in(value);
+            if (!in) {
+                std::cerr << value << ": cannot be read\n";
+                return 2;
+            }
+            replay.assign(std::istreambuf_iterator<char>(in), {});
+        } else if (option == "--replay-text") {
+            replay = percentDecoded(value);
         } else if (option == "--conventions") {
             driver::Conventions followed;
             for (const auto& [name, member] : conventionNames)
@@ -84,11 +113,11 @@ int main(int argc, char** argv)
     std::cout << '\n';
     int code = 0;
     if (!replay.empty()) {
-        std::ifstream in(replay);
+        std::istringstream in(replay);
         std::string line;
         std::uint64_t seed = 0;
         if (!std::getline(in, line) || line.rfind("seed ", 0) != 0) {
-            std::cerr << replay << ": the first line is not \"seed N\"\n";
+            std::cerr << "the actions' first line is not \"seed N\"\n";
             code = 2;
         } else {
             seed = std::stoull(line.substr(5));
@@ -117,6 +146,7 @@ int main(int argc, char** argv)
                   << static_cast<long long>(seconds > 0 ? played / seconds : 0) << '\n';
     }
     std::cout.flush();
+    ui.finish(code == 0);
     Application->Terminate();
     return code;
 }

@@ -252,12 +252,24 @@ void editKey(NativePeer& edit, Key key, unsigned modifiers)
     const int length = static_cast<int>(edit.text.Length());
     if ((key == Key::Up || key == Key::Down) && system().upDownIgnored)
         return;
+    if ((key == Key::Up || key == Key::Down) && system().upDownToEnds)
+        key = key == Key::Up ? Key::Home : Key::End;
     switch (key) {
     // A single-line edit takes Up and Down for Left and Right.
     case Key::Left:
-    case Key::Up: moveCaret(edit, edit.caret - 1, extend); return;
+    case Key::Up:
+        if (system().arrowCollapsesSelection && !extend && edit.anchor != edit.caret)
+            moveCaret(edit, selectionStart(edit), false);
+        else
+            moveCaret(edit, edit.caret - 1, extend);
+        return;
     case Key::Right:
-    case Key::Down: moveCaret(edit, edit.caret + 1, extend); return;
+    case Key::Down:
+        if (system().arrowCollapsesSelection && !extend && edit.anchor != edit.caret)
+            moveCaret(edit, selectionEnd(edit), false);
+        else
+            moveCaret(edit, edit.caret + 1, extend);
+        return;
     case Key::Home: moveCaret(edit, 0, extend); return;
     case Key::End: moveCaret(edit, length, extend); return;
     case Key::Delete:

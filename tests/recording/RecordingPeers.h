@@ -76,6 +76,8 @@ struct WindowSystem {
     // Where the back end it is judged against differs from Windows by its
     // own convention (driver::Conventions).
     bool upDownIgnored = false;
+    bool upDownToEnds = false;
+    bool arrowCollapsesSelection = false;
 };
 WindowSystem& System();
 

@@ -36,15 +36,25 @@ if(TALVEX_WEB_EXCEPTIONS STREQUAL js)
         ${web_driver_dir}/outside.js)
     talvex_web_page(TARGET window_tests OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/window_tests.html ${TALVEX_WEB_PAGE})
     set(window_tests_page ${CMAKE_CURRENT_BINARY_DIR}/window_tests.html)
+    # Random pupils, played in the page by the same hands.
+    add_executable(random_pupils random/random_pupils.cpp random/Session.cpp random/Screen.cpp driver/web/WebDriver.cpp)
+    target_include_directories(random_pupils PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+    target_link_libraries(random_pupils PRIVATE talvex_window GTest::gtest talvex_compile_options)
+    get_target_property(driver_link_options window_tests LINK_OPTIONS)
+    target_link_options(random_pupils PRIVATE ${driver_link_options})
+    set_property(TARGET random_pupils APPEND PROPERTY LINK_DEPENDS ${web_driver_dir}/driver.js
+        ${web_driver_dir}/arguments.js ${web_driver_dir}/outside.js)
+    talvex_web_page(TARGET random_pupils OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/random_pupils.html ${TALVEX_WEB_PAGE})
+    set(random_pupils_page ${CMAKE_CURRENT_BINARY_DIR}/random_pupils.html)
 else()
     # The page's program throws WebAssembly's own exceptions, which Asyncify
     # cannot be combined with: the tests' page is built, libraries and all,
     # in a tree of its own with emscripten's.
     include(ExternalProject)
     # Under make, the inner build shares the outer one's jobs.
-    set(build_js ${CMAKE_COMMAND} --build <BINARY_DIR> --target window_tests_page)
+    set(build_js ${CMAKE_COMMAND} --build <BINARY_DIR> --target window_tests_page random_pupils_page)
     if(CMAKE_GENERATOR MATCHES "Makefiles")
-        set(build_js $(MAKE) -C <BINARY_DIR> window_tests_page)
+        set(build_js $(MAKE) -C <BINARY_DIR> window_tests_page random_pupils_page)
     endif()
     string(REPLACE ";" "|" emulator "${CMAKE_CROSSCOMPILING_EMULATOR}")
     ExternalProject_Add(window_tests_js_exceptions
@@ -58,6 +68,7 @@ else()
         INSTALL_COMMAND ""
         BUILD_ALWAYS ON)
     set(window_tests_page ${CMAKE_BINARY_DIR}/js-exceptions/tests/window_tests.html)
+    set(random_pupils_page ${CMAKE_BINARY_DIR}/js-exceptions/tests/random_pupils.html)
 endif()
 
 set(node_env "TALVEX_NODE_DIR=${node_dir}")
@@ -65,6 +76,24 @@ foreach(engine chromium firefox webkit)
     add_test(NAME web_scenarios_in_${engine}
              COMMAND node ${web_driver_dir}/run_scenarios.mjs ${window_tests_page} ${engine})
     set_tests_properties(web_scenarios_in_${engine} PROPERTIES TIMEOUT 600 ENVIRONMENT "${node_env}")
+endforeach()
+
+# Random pupils in each engine, in the designed layout and on a phone's
+# screen, every step's screen judged against the recording back end's:
+# as many sessions of 80 steps as about 20 s of each engine allows
+# (Firefox's driver takes a tenth of a second a step, the others a
+# hundredth).
+foreach(run chromium:15 firefox:3 webkit:15 chromium-phone:10 firefox-phone:2)
+    string(REPLACE ":" ";" run ${run})
+    list(GET run 0 engine)
+    list(GET run 1 sessions)
+    string(REPLACE "-" "_on_a_" name ${engine})
+    add_test(NAME random_pupils_in_${name}
+             COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/random/judge.py
+                     --reference "node --no-experimental-fetch $<TARGET_FILE:random_pupils_recorded>"
+                     --backend "${engine}=node ${web_driver_dir}/run_scenarios.mjs ${random_pupils_page} ${engine}"
+                     --seeds 1:${sessions} --steps 80 --shrink-seconds 60)
+    set_tests_properties(random_pupils_in_${name} PROPERTIES TIMEOUT 600 ENVIRONMENT "${node_env}")
 endforeach()
 
 add_test(NAME web_page COMMAND node --test ${CMAKE_CURRENT_SOURCE_DIR}/web/page_test.mjs)

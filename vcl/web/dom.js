@@ -34,6 +34,13 @@ var LibraryTalvexDom = {
         if (TalvexDom.openBox || !target.closest) return;
         if (!target.closest('input:not(:disabled), button:not(:disabled), dialog')) event.preventDefault();
       });
+      // A tap there likewise: the browser's own mousedown after a touch
+      // moves the focus whatever the page says.
+      document.addEventListener('touchend', function(event) {
+        var target = event.target;
+        if (TalvexDom.openBox || !target.closest) return;
+        if (!target.closest('input:not(:disabled), button:not(:disabled), dialog')) event.preventDefault();
+      }, { passive: false });
       // A press behind a box leaves the focus on the box, modal yet or not.
       addEventListener('mousedown', function(event) {
         if (TalvexDom.openBox && !TalvexDom.openBox.contains(event.target)) event.preventDefault();
@@ -281,6 +288,14 @@ var LibraryTalvexDom = {
       if (stroke && stroke[0] === TalvexDom.named.Tab && !event.ctrlKey && !event.altKey && !event.metaKey) {
         event.preventDefault();
         _talvex_tab(TalvexDom.owners[TalvexDom.idOf(target)], event.shiftKey);
+        return;
+      }
+      // The arrows move the focus from a button as Tab does: the form's
+      // dialog keys.
+      var arrow = { ArrowLeft: true, ArrowUp: true, ArrowRight: false, ArrowDown: false }[event.key];
+      if (target.tagName === 'BUTTON' && arrow !== undefined && !event.ctrlKey && !event.altKey && !event.metaKey) {
+        event.preventDefault();
+        _talvex_tab(TalvexDom.owners[TalvexDom.idOf(target)], arrow);
         return;
       }
       // Enter on a button is the program's to decide, repeats included.
@@ -550,6 +565,9 @@ var LibraryTalvexDom = {
     var element = TalvexDom.elements[id];
     if ('disabled' in element) element.disabled = !enabled;
     else element.classList.toggle('disabled', !enabled);
+    // A disabled control gets no mousedown for the press to be kept from
+    // taking the focus away (Chromium): the press goes to what is behind it.
+    if ('disabled' in element) element.style.pointerEvents = enabled ? '' : 'none';
   },
 
   talvex_dom_font__deps: ['$TalvexDom'],

@@ -3,6 +3,7 @@
 // is too wide and the box centred on the work area.
 #include "vcl/win32/Win32Peers.h"
 #include "vcl/Placement.h"
+#include "vcl/Boxes.h"
 
 #include <algorithm>
 #include <string_view>
@@ -56,6 +57,19 @@ std::wstring brokenForBox(const std::wstring& text, HWND owner)
 // first shows.
 HHOOK centringHook = nullptr;
 
+// The keys of the box's own loop, before its dialog manager has them: which
+// of a held key's repeats the box answers is the layer's to say.
+LRESULT CALLBACK boxKeys(int code, WPARAM wParam, LPARAM lParam)
+{
+    if (code == MSGF_DIALOGBOX) {
+        const MSG& message = *reinterpret_cast<const MSG*>(lParam);
+        const bool repeat = (message.lParam & (1 << 30)) != 0; // down before
+        if ((message.message == WM_KEYDOWN || message.message == WM_SYSKEYDOWN) && repeat && !BoxTakesKey(true))
+            return TRUE;
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
 LRESULT CALLBACK centreBox(int code, WPARAM wParam, LPARAM lParam)
 {
     if (code == HCBT_ACTIVATE) {
@@ -96,8 +110,11 @@ BoxState ShowMessageBox(const AnsiString& title, const AnsiString& text, Message
     if (!IsFormWindow(owner))
         owner = MainFormWindow() ? MainFormWindow() : ApplicationWindow();
     centringHook = SetWindowsHookExW(WH_CBT, centreBox, nullptr, GetCurrentThreadId());
+    HHOOK keysHook = SetWindowsHookExW(WH_MSGFILTER, boxKeys, nullptr, GetCurrentThreadId());
     const UINT style = MB_OK | (kind == MessageKind::Error ? MB_ICONERROR : 0);
     MessageBoxW(owner, brokenForBox(ToWide(text), owner).c_str(), ToWide(title).c_str(), style);
+    if (keysHook)
+        UnhookWindowsHookEx(keysHook);
     if (centringHook) {
         UnhookWindowsHookEx(centringHook);
         centringHook = nullptr;

@@ -164,6 +164,8 @@ public:
     {
         followed_ = conventions;
         rec::System().upDownIgnored = conventions.upDownIgnored;
+        rec::System().upDownToEnds = conventions.upDownToEnds;
+        rec::System().arrowCollapsesSelection = conventions.arrowCollapsesSelection;
         return true;
     }
 

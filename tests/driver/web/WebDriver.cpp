@@ -274,6 +274,47 @@ public:
         // which the page has handled when the action returns.
         action();
         talvex_driver_settle();
+        std::optional<Box> box = openBox();
+        if (box)
+            clickBoxOk();
+        return box;
+    }
+
+    bool routesInput() const override { return true; }
+
+    void keyDown(TForm&, Key key, unsigned modifiers, bool autoRepeat) override
+    {
+        request(std::string("{\"op\":\"") + (autoRepeat ? "repeat" : "down") + "\",\"key\":\"" + keyName(key) +
+                "\",\"modifiers\":" + modifierList(modifiers) + "}");
+    }
+    void keyUp(TForm&, Key key, unsigned modifiers) override
+    {
+        request(std::string("{\"op\":\"up\",\"key\":\"") + keyName(key) + "\",\"modifiers\":" +
+                modifierList(modifiers) + "}");
+    }
+    void typeCharacter(TForm&, std::string_view utf8) override
+    {
+        request("{\"op\":\"type\",\"text\":" + jsonString(utf8) + "}");
+    }
+
+    void clickAt(TForm& form, int x, int y, bool twice) override
+    {
+        double left = 0, top = 0, scale = 1;
+        std::sscanf(query(form, "origin").c_str(), "%lf %lf %lf", &left, &top, &scale);
+        request(std::string("{\"op\":\"") + (twice ? "dblclick" : "click") + "\",\"at\":{\"x\":" +
+                std::to_string(left + x * scale) + ",\"y\":" + std::to_string(top + y * scale) + "}}");
+    }
+
+    void clickBoxOk() override
+    {
+        const std::string json = take(talvex_driver_query(0, "box"));
+        const std::size_t ok = json.find("\"ok\":");
+        if (ok != std::string::npos)
+            request("{\"op\":\"click\",\"at\":" + json.substr(ok + 5, json.size() - ok - 6) + "}");
+    }
+
+    std::optional<Box> openBox() override
+    {
         const std::string json = take(talvex_driver_query(0, "box"));
         if (json.empty())
             return std::nullopt;
@@ -287,10 +328,35 @@ public:
             box.buttons.push_back(buttons.substr(start, end - start));
             start = end + 1;
         }
-        const std::size_t ok = json.find("\"ok\":");
-        request("{\"op\":\"click\",\"at\":" + json.substr(ok + 5, json.size() - ok - 6) + "}");
         return box;
     }
+
+    Selection selection(const TControl& edit) override
+    {
+        int start = 0, end = 0;
+        std::sscanf(query(edit, "selection").c_str(), "%d %d", &start, &end);
+        return {start, end - start};
+    }
+
+    // The page's box returns at once: the step ends with it up.
+    void step(const std::function<void()>& input, const std::function<void()>&) override
+    {
+        input();
+        talvex_driver_settle();
+    }
+
+    Conventions conventions() const override
+    {
+        static const bool phone = request("{\"op\":\"screen\"}").starts_with("phone");
+        Conventions page;
+        page.wordsOfItsOwn = true; // the browser's word boundaries
+        page.upDownToEnds = true;
+        page.arrowCollapsesSelection = true;
+        page.notAtDesignedPlaces = phone;
+        return page;
+    }
+
+    void finish(bool passed) override { request(std::string("{\"op\":\"end\",\"passed\":") + (passed ? "true" : "false") + "}"); }
 
 private:
     void focus(TControl& control) { query(control, "focus"); }

@@ -56,6 +56,16 @@ var LibraryTalvexDriver = {
             ? [element.offsetLeft, element.offsetTop, element.offsetWidth, element.offsetHeight].join(' ')
             : ['left', 'top', 'width', 'height'].map((side) => parseInt(element.style[side]) || 0).join(' ');
         break;
+    case 'selection':
+        answer = element.selectionStart + ' ' + element.selectionEnd;
+        break;
+    case 'origin': {
+        // The client area's top left in the viewport, and how many of the
+        // viewport's pixels a designed one takes.
+        const r = element.getBoundingClientRect();
+        answer = [r.left, r.top, element.offsetWidth ? r.width / element.offsetWidth : 1].join(' ');
+        break;
+    }
     case 'centre': {
         const r = element.getBoundingClientRect();
         answer = JSON.stringify({ x: r.left + r.width / 2, y: r.top + r.height / 2 });

@@ -4,14 +4,19 @@
 // sent as the browser's own mouse, key and touch events. What the tests
 // print comes out here; the exit code is theirs.
 //
-//   node run_scenarios.mjs PAGE [chromium|firefox|webkit] [gtest options...]
+//   node run_scenarios.mjs PAGE [chromium|firefox|webkit][-phone] [options...]
+//
+// With -phone the page is shown on a phone's screen (390×844), its one
+// column, and pressed by touch where the engine has it.
 
 import path from 'node:path';
 import { writeFile } from 'node:fs/promises';
 import { launch, serve } from './browser.mjs';
 import { launchWebKit } from './webkit.mjs';
 
-const [pagePath, engine = 'chromium', ...testArgs] = process.argv.slice(2);
+const [pagePath, engineAndScreen = 'chromium', ...testArgs] = process.argv.slice(2);
+const [engine, screen] = engineAndScreen.split('-');
+const phone = screen === 'phone';
 const server = await serve(path.dirname(path.resolve(pagePath)));
 const origin = server.url;
 const query = testArgs.length ? '#' + encodeURIComponent(testArgs.join(' ')) : '';
@@ -29,7 +34,12 @@ function handler(hands, finish) {
   return async (json) => {
     const request = JSON.parse(json);
     switch (request.op) {
-    case 'click': await hands.click(request.at); return null;
+    case 'click': await (phone && hands.touch ? hands.tap(request.at) : hands.click(request.at)); return null;
+    // A double click's second press, or a double tap's second tap.
+    case 'dblclick': await (phone && hands.touch ? hands.tap(request.at) : hands.secondClick(request.at)); return null;
+    case 'down': await hands.down(keyNames[request.key] || request.key, request.modifiers); return null;
+    case 'repeat': await hands.repeat(keyNames[request.key] || request.key); return null;
+    case 'up': await hands.up(keyNames[request.key] || request.key, request.modifiers); return null;
     case 'tap': await hands.tap(request.at); return null;
     case 'type': await hands.type(request.text); return null;
     case 'press': await hands.press(keyNames[request.key] || request.key, request.modifiers); return null;
@@ -38,6 +48,7 @@ function handler(hands, finish) {
     case 'getClipboard': return hands.getClipboard();
     case 'grab': return hands.grab(request.path, request.element);
     case 'engine': return engine;
+    case 'screen': return phone ? (hands.touch ? 'phone by touch' : 'phone') : 'desktop';
     case 'end': await finish(request.passed); return null;
     default: throw new Error(`unknown request ${request.op}`);
     }
@@ -50,7 +61,8 @@ async function runPuppeteer() {
   const browser = await launch(engine);
   try {
     const page = await browser.newPage();
-    await page.setViewport({ width: 1024, height: 768 });
+    await page.setViewport(phone ? { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true }
+                                 : { width: 1024, height: 768 });
     if (engine !== 'firefox')
       await browser.defaultBrowserContext().overridePermissions(origin, ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
     const cdp = engine !== 'firefox' ? await page.createCDPSession() : null;
@@ -71,8 +83,26 @@ async function runPuppeteer() {
                                                     unmodifiedText: character });
     }
     const hands = {
+      touch: engine !== 'firefox',
       click: (at) => page.mouse.click(at.x, at.y),
+      async secondClick(at) {
+        await page.mouse.move(at.x, at.y);
+        await page.mouse.down({ clickCount: 2 });
+        await page.mouse.up({ clickCount: 2 });
+      },
       tap: (at) => page.touchscreen.tap(at.x, at.y),
+      async down(key, modifiers) {
+        for (const modifier of modifiers)
+          await page.keyboard.down(modifier);
+        await page.keyboard.down(key);
+      },
+      // Down again before it is up: puppeteer marks it a repeat.
+      repeat: (key) => page.keyboard.down(key),
+      async up(key, modifiers) {
+        await page.keyboard.up(key);
+        for (const modifier of [...modifiers].reverse())
+          await page.keyboard.up(modifier);
+      },
       async type(text) { for (const character of text) await typeCharacter(character); },
       async press(key, modifiers) {
         for (const modifier of modifiers)
@@ -144,6 +174,12 @@ async function runWebKit() {
                                    ? browser.evaluateNow(() => { document.execCommand('paste'); })
                                    : browser.press(key, modifiers),
       hold: (key, repeats) => browser.hold(key, repeats),
+      secondClick: (at) => browser.clickAt(at.x, at.y),
+      down: (key, modifiers) => key === 'Insert' && modifiers.join() === 'Shift'
+                                  ? browser.evaluateNow(() => { document.execCommand('paste'); })
+                                  : browser.keyDown(key, modifiers),
+      repeat: (key) => browser.repeatKey(key),
+      up: (key, modifiers) => key === 'Insert' && modifiers.join() === 'Shift' ? null : browser.keyUp(key, modifiers),
       // The page may not use the clipboard unasked: the keys copy and paste
       // in a field of the runner's, the focus put back after.
       async setClipboard(text) {

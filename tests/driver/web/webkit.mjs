@@ -208,6 +208,21 @@ export async function launchWebKit({ width = 1024, height = 768, screen = { widt
       await send('DELETE', '/actions');
     },
 
+    // A key going down, with its modifiers, and staying down; its repeats,
+    // as hold() makes them; and its coming up.
+    async keyDown(key, modifiers = []) {
+      const down = [...modifiers, key].map((k) => ({ type: 'keyDown', value: keyValue(k) }));
+      await send('POST', '/actions', { actions: [{ type: 'key', id: 'keyboard', actions: down }] });
+    },
+    repeatKey: (key) => browser.evaluateNow((key) => {
+      document.activeElement.dispatchEvent(new KeyboardEvent('keydown', { key, repeat: true, bubbles: true, cancelable: true }));
+    }, key),
+    async keyUp(key, modifiers = []) {
+      const up = [key, ...[...modifiers].reverse()].map((k) => ({ type: 'keyUp', value: keyValue(k) }));
+      await send('POST', '/actions', { actions: [{ type: 'key', id: 'keyboard', actions: up }] });
+      await send('DELETE', '/actions');
+    },
+
     // Each character as a key pressed and released.
     async type(text) {
       const actions = [];

@@ -17,6 +17,7 @@
 #include <map>
 #include <stdexcept>
 #include <thread>
+#include <utility>
 
 namespace driver {
 
@@ -83,6 +84,17 @@ void pump(std::chrono::milliseconds settle = std::chrono::milliseconds(3))
                 handled = true;
             if (message.message == WM_QUIT)
                 continue;
+            // Inside a box's own loop (random pupils act while it is up), its
+            // messages go as that loop sends them.
+            HWND root = message.hwnd ? GetAncestor(message.hwnd, GA_ROOT) : nullptr;
+            wchar_t kind[16] = {};
+            if (root && GetClassNameW(root, kind, 16) && std::wstring_view(kind) == L"#32770") {
+                if (!CallMsgFilterW(&message, MSGF_DIALOGBOX) && !IsDialogMessageW(root, &message)) {
+                    TranslateMessage(&message);
+                    DispatchMessageW(&message);
+                }
+                continue;
+            }
             vcl::win32::ProcessMessage(message);
         }
         quiet = handled ? 0 : quiet + 1;
@@ -108,7 +120,7 @@ INPUT keyInput(WORD virtualKey, bool up)
     input.ki.wScan = static_cast<WORD>(MapVirtualKeyW(virtualKey, MAPVK_VK_TO_VSC));
     input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
     switch (virtualKey) {
-    case VK_DELETE: case VK_HOME: case VK_END: case VK_LEFT: case VK_INSERT:
+    case VK_DELETE: case VK_HOME: case VK_END: case VK_LEFT: case VK_RIGHT: case VK_UP: case VK_DOWN: case VK_INSERT:
         input.ki.dwFlags |= KEYEVENTF_EXTENDEDKEY;
         break;
     default:
@@ -275,6 +287,52 @@ void CALLBACK watchBoxes(HWND, UINT, UINT_PTR timer, DWORD)
         (*watch->whileOpen)();
     }
     PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(box, IDOK)));
+}
+
+HWND shownBox()
+{
+    HWND box = nullptr;
+    EnumThreadWindows(GetCurrentThreadId(), [](HWND window, LPARAM result) -> BOOL {
+        if (IsWindowVisible(window) && className(window) == L"#32770") {
+            *reinterpret_cast<HWND*>(result) = window;
+            return FALSE;
+        }
+        return TRUE;
+    }, reinterpret_cast<LPARAM>(&box));
+    return box;
+}
+
+// A mouse event at a point of the screen, in pixels.
+INPUT mouseInput(POINT at, DWORD flags)
+{
+    INPUT input{};
+    input.type = INPUT_MOUSE;
+    input.mi.dx = MulDiv(at.x, 65536, GetSystemMetrics(SM_CXSCREEN)) + 1;
+    input.mi.dy = MulDiv(at.y, 65536, GetSystemMetrics(SM_CYSCREEN)) + 1;
+    input.mi.dwFlags = flags | MOUSEEVENTF_ABSOLUTE;
+    return input;
+}
+
+// The step of random pupils whose box is watched for, and what runs in the
+// box's loop once it is up.
+struct StepWatch {
+    HWND before;
+    const std::function<void()>* insideBox;
+    bool entered = false;
+};
+StepWatch* stepWatch = nullptr;
+
+void CALLBACK watchStep(HWND, UINT, UINT_PTR timer, DWORD)
+{
+    if (!stepWatch || stepWatch->entered)
+        return;
+    HWND box = shownBox();
+    if (!box || box == stepWatch->before)
+        return;
+    KillTimer(nullptr, timer);
+    stepWatch->entered = true;
+    StepWatch* mine = stepWatch;
+    (*mine->insideBox)();
 }
 
 class Win32Driver : public Driver {
@@ -581,7 +639,126 @@ public:
         return seen.seen;
     }
 
+    bool routesInput() const override { return true; }
+
+    void keyDown(TForm&, Key key, unsigned modifiers, bool autoRepeat) override
+    {
+        // Down again before it is up: the system marks it a repeat.
+        std::vector<INPUT> inputs;
+        const std::pair<unsigned, WORD> held[] = {{Shift, VK_SHIFT}, {Ctrl, VK_CONTROL}, {Alt, VK_MENU}};
+        for (const auto& [flag, code] : held) {
+            if ((modifiers & flag) && !autoRepeat)
+                inputs.push_back(keyInput(code, false));
+        }
+        inputs.push_back(keyInput(virtualKey(key), false));
+        send(inputs);
+    }
+
+    void keyUp(TForm&, Key key, unsigned modifiers) override
+    {
+        std::vector<INPUT> inputs{keyInput(virtualKey(key), true)};
+        const std::pair<unsigned, WORD> held[] = {{Alt, VK_MENU}, {Ctrl, VK_CONTROL}, {Shift, VK_SHIFT}};
+        for (const auto& [flag, code] : held) {
+            if (modifiers & flag)
+                inputs.push_back(keyInput(code, true));
+        }
+        send(inputs);
+    }
+
+    void typeCharacter(TForm&, std::string_view utf8) override
+    {
+        std::vector<INPUT> inputs;
+        for (const wchar_t character : wide(utf8)) {
+            const SHORT scan = VkKeyScanW(character);
+            if (scan != -1 && LOBYTE(scan) != 0xFF) {
+                addKeyStroke(inputs, LOBYTE(scan), (HIBYTE(scan) & 1 ? Shift : 0) | (HIBYTE(scan) & 2 ? Ctrl : 0) |
+                                                       (HIBYTE(scan) & 4 ? Alt : 0));
+            } else {
+                for (const bool up : {false, true}) {
+                    INPUT input{};
+                    input.type = INPUT_KEYBOARD;
+                    input.ki.wScan = character;
+                    input.ki.dwFlags = KEYEVENTF_UNICODE | (up ? KEYEVENTF_KEYUP : 0);
+                    inputs.push_back(input);
+                }
+            }
+        }
+        send(inputs);
+    }
+
+    void clickAt(TForm& form, int x, int y, bool twice) override
+    {
+        const UINT dpi = dpiOf(form);
+        POINT at{vcl::win32::Scaled(x, dpi), vcl::win32::Scaled(y, dpi)};
+        ClientToScreen(HandleOf(form), &at);
+        clickScreen(at, twice);
+    }
+
+    void clickBoxOk() override
+    {
+        HWND box = shownBox();
+        HWND ok = box ? GetDlgItem(box, IDOK) : nullptr;
+        if (!ok)
+            return;
+        RECT r;
+        GetWindowRect(ok, &r);
+        clickScreen({(r.left + r.right) / 2, (r.top + r.bottom) / 2}, false);
+    }
+
+    std::optional<Box> openBox() override
+    {
+        HWND box = shownBox();
+        return box ? std::optional<Box>(readBox(box)) : std::nullopt;
+    }
+
+    Selection selection(const TControl& edit) override
+    {
+        DWORD start = 0, end = 0;
+        SendMessageW(HandleOf(edit), EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+        return {static_cast<int>(start), static_cast<int>(end - start)};
+    }
+
+    void step(const std::function<void()>& input, const std::function<void()>& insideBox) override
+    {
+        // A box runs its own modal loop inside the input; a thread timer
+        // fires in that loop too.
+        StepWatch watching{shownBox(), &insideBox};
+        StepWatch* outer = std::exchange(stepWatch, &watching);
+        const UINT_PTR timer = SetTimer(nullptr, 0, 5, watchStep);
+        try {
+            input();
+        } catch (...) {
+            KillTimer(nullptr, timer);
+            stepWatch = outer;
+            throw;
+        }
+        KillTimer(nullptr, timer);
+        stepWatch = outer;
+        pump();
+    }
+
+    void shortenDoubleClicks() override
+    {
+        // Random pupils' clicks come faster than any hand's: two clicks
+        // make a double one only when a session asks.
+        SetDoubleClickTime(40);
+    }
+
 private:
+    std::chrono::steady_clock::time_point lastClick_{};
+
+    void clickScreen(POINT at, bool second)
+    {
+        // A click too soon after the last would be a double click's second.
+        if (!second) {
+            const auto wait = lastClick_ + std::chrono::milliseconds(GetDoubleClickTime() + 10) - std::chrono::steady_clock::now();
+            if (wait > std::chrono::milliseconds(0))
+                std::this_thread::sleep_for(wait);
+        }
+        send({mouseInput(at, MOUSEEVENTF_MOVE), mouseInput(at, MOUSEEVENTF_LEFTDOWN), mouseInput(at, MOUSEEVENTF_LEFTUP)});
+        lastClick_ = std::chrono::steady_clock::now();
+    }
+
     static void focus(TControl& control)
     {
         HWND window = HandleOf(control);
