@@ -289,16 +289,21 @@ void CALLBACK watchBoxes(HWND, UINT, UINT_PTR timer, DWORD)
     PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(box, IDOK)));
 }
 
+// A callback of the window system's own calling convention, which a
+// lambda's is not on 32-bit Windows.
+BOOL CALLBACK findShownBox(HWND window, LPARAM result)
+{
+    if (IsWindowVisible(window) && className(window) == L"#32770") {
+        *reinterpret_cast<HWND*>(result) = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
 HWND shownBox()
 {
     HWND box = nullptr;
-    EnumThreadWindows(GetCurrentThreadId(), [](HWND window, LPARAM result) -> BOOL {
-        if (IsWindowVisible(window) && className(window) == L"#32770") {
-            *reinterpret_cast<HWND*>(result) = window;
-            return FALSE;
-        }
-        return TRUE;
-    }, reinterpret_cast<LPARAM>(&box));
+    EnumThreadWindows(GetCurrentThreadId(), findShownBox, reinterpret_cast<LPARAM>(&box));
     return box;
 }
 
