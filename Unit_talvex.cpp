@@ -100,6 +100,8 @@ void TForm_talvex::startPlatformSession()
     // A return to an attempt finds its test as it was left.
     if (platform_->resume(QuizState))
         quiz::showTest(QuizState, *this);
+    else if (const std::optional<std::int32_t> tally = platform_->finishedTally())
+        quiz::showEnd(*tally, *this);
 }
 
 TLabel* TForm_talvex::label(TRect bounds, const char8_t* caption, const TFont& font, bool wordWrap)

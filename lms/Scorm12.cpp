@@ -41,6 +41,27 @@ AnsiString scoreOf(std::int32_t tally)
     return ascii(text);
 }
 
+std::optional<std::int32_t> tallyOf(const std::string& score)
+{
+    // In hundredths of a per cent; a point is 6.25 %.
+    const std::size_t point = score.find('.');
+    const std::string whole = score.substr(0, point);
+    const std::string fraction = point == std::string::npos ? std::string() : score.substr(point + 1);
+    const auto digits = [](const std::string& text) {
+        return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    if (whole.empty() || whole.size() > 3 || !digits(whole) || !digits(fraction) ||
+        (point != std::string::npos && fraction.empty()) ||
+        fraction.find_first_not_of('0', std::min<std::size_t>(fraction.size(), 2)) != std::string::npos)
+        return std::nullopt;
+    std::int64_t hundredths = std::stoll(whole) * 100;
+    for (std::size_t n = 0; n < 2; ++n)
+        hundredths += (n < fraction.size() ? fraction[n] - '0' : 0) * (n ? 1 : 10);
+    if ((hundredths * quiz::pointsPerTest) % 10000 || hundredths > 10000)
+        return std::nullopt;
+    return static_cast<std::int32_t>(hundredths * quiz::pointsPerTest / 10000);
+}
+
 AnsiString timeSpanOf(std::chrono::milliseconds span)
 {
     constexpr std::int64_t longest = ((9999LL * 60 + 59) * 60 + 59) * 100 + 99;
@@ -84,6 +105,8 @@ Session::Session(RunTime runTime, Later later, Clock clock)
     // The platform hands a returning attempt back what it kept, whether it
     // says "resume" or lets a reloaded page initialise again.
     suspended_ = AnsiString::FromBytes(get("cmi.suspend_data"));
+    if (quiz::State kept; finished(status) && !quiz::restoreTest(suspended_, kept))
+        finishedTally_ = tallyOf(get("cmi.core.score.raw"));
     if (reporting_ && status == "not attempted")
         set("cmi.core.lesson_status", "incomplete");
 }

@@ -26,8 +26,10 @@ using RunTime = std::function<std::optional<AnsiString>(const char* function, co
 using Clock = std::chrono::steady_clock::time_point (*)();
 
 // The tally as a percentage of the points a test has, as the platform
-// keeps a score: 7 points are "43.75".
+// keeps a score: 7 points are "43.75". tallyOf reads one back, nothing
+// for a score that is no whole number of points.
 AnsiString scoreOf(std::int32_t tally);
+std::optional<std::int32_t> tallyOf(const std::string& score);
 // A time span as SCORM 1.2 writes it, HHHH:MM:SS.SS; longer ones stop at
 // 9999:59:59.99.
 AnsiString timeSpanOf(std::chrono::milliseconds span);
@@ -53,6 +55,10 @@ public:
     // The test this attempt left, half-way or finished, put into state;
     // false when there is none.
     bool resume(quiz::State& state);
+    // An attempt finished with nothing of its test kept, by an earlier
+    // version of the package or by hand: its points, when its score is a
+    // whole number of them.
+    std::optional<std::int32_t> finishedTally() const { return finishedTally_; }
     // After New and every completed check: the test as the platform keeps
     // it for a return, and once it is over its score, status, every answer
     // and the time taken, committed in one go. Sent later, in steps short
@@ -87,6 +93,7 @@ private:
     bool reported_ = false;
     std::string saved_;      // the test as the platform has been told it
     AnsiString suspended_;   // what it held at launch
+    std::optional<std::int32_t> finishedTally_;
     std::deque<std::function<void()>> unsent_;
     bool sending_ = false;
 };

@@ -136,6 +136,9 @@ AnsiString saveTest(const State& state);
 bool restoreTest(const AnsiString& saved, State& state);
 // The window as the test stood when it was saved.
 void showTest(const State& state, Window& window);
+// The end of a test known by its score alone (finished before its answers
+// were kept): the score and the grade, nothing to press.
+void showEnd(std::int32_t tally, Window& window);
 
 // Every key typed into an answer field: digits and backspace pass, a full
 // stop becomes a comma, anything else becomes 0 and is dropped.

@@ -125,4 +125,14 @@ void showTest(const State& state, Window& window)
     }
 }
 
+void showEnd(std::int32_t tally, Window& window)
+{
+    window.showNewButton(false);
+    window.showCheckButton(false);
+    const AnsiString grade = gradeFor(tally);
+    if (!grade.IsEmpty())
+        window.setGradeLabelText(grade);
+    window.setScoreLabelText(scoreFor(tally));
+}
+
 } // namespace quiz

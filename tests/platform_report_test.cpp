@@ -166,8 +166,18 @@ TEST(PlatformReport, ScoresArePercentagesOfSixteenPoints)
     const std::pair<std::int32_t, const char*> cases[] = {
         {0, "0"}, {1, "6.25"}, {2, "12.5"}, {7, "43.75"}, {8, "50"}, {11, "68.75"}, {14, "87.5"}, {15, "93.75"},
         {16, "100"}};
-    for (const auto& [tally, score] : cases)
+    for (const auto& [tally, score] : cases) {
         EXPECT_EQ(lms::scoreOf(tally).ToUtf8(), score) << tally;
+        EXPECT_EQ(lms::tallyOf(score), tally) << score;
+    }
+    // Read back from a platform, in its own forms or none of ours.
+    const std::pair<const char*, std::optional<std::int32_t>> read[] = {
+        {"87.50", 14}, {"100.0", 16}, {"50.000", 8}, {"6.2500", 1}, {"0", 0},
+        {"", std::nullopt}, {"43.7", std::nullopt}, {"43.751", std::nullopt}, {"101", std::nullopt},
+        {"-6.25", std::nullopt}, {"75.", std::nullopt}, {".5", std::nullopt}, {"7e1", std::nullopt},
+        {"1000", std::nullopt}};
+    for (const auto& [score, tally] : read)
+        EXPECT_EQ(lms::tallyOf(score), tally) << score;
 }
 
 TEST(PlatformReport, TimeSpansAreHoursMinutesSecondsAndHundredths)
@@ -620,16 +630,25 @@ TEST_F(PlatformTest, AFinishedAttemptOpenedAgainShowsItsEndAndTellsNothing)
         EXPECT_EQ(platform.count("LMSFinish"), 1) << status;
         EXPECT_EQ(platform.model["cmi.core.score.raw"], "75") << status;
     }
-    // Finished by something else, with nothing kept: a test that tells
-    // nothing either.
-    platform = FakeRunTime();
-    platform.model["cmi.core.lesson_status"] = "passed";
-    state = stateDrawing({0, 4, 2, 9});
-    start();
-    EXPECT_FALSE(session->resume(state));
-    playWith({0, 0, 0, 0});
-    session->leave();
-    EXPECT_EQ(platform.setValues(), std::vector<Call>{});
+    // Finished with nothing of its test kept: the end by its score, when
+    // it is one; otherwise a test that tells nothing either.
+    for (const char* score : {"75", "", "33.3"}) {
+        platform = FakeRunTime();
+        platform.model["cmi.core.lesson_status"] = "passed";
+        platform.model["cmi.core.score.raw"] = score;
+        state = stateDrawing({0, 4, 2, 9});
+        window = FakeWindow();
+        start();
+        EXPECT_FALSE(session->resume(state)) << score;
+        EXPECT_EQ(session->finishedTally(), *score == '7' ? std::optional(12) : std::nullopt) << score;
+        playWith({0, 0, 0, 0});
+        session->leave();
+        EXPECT_EQ(platform.setValues(), std::vector<Call>{}) << score;
+    }
+    FakeWindow end;
+    quiz::showEnd(12, end);
+    EXPECT_EQ(std::tuple(end.gradeLabel.ToUtf8(), end.scoreLabel.ToUtf8(), end.newShown, end.checkShown),
+              std::tuple("4", "12 баллов", false, false));
 }
 
 TEST_F(PlatformTest, TheGradeShowsBeforeASlowPlatformHearsOfItAndLeavingSendsTheRest)

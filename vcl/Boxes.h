@@ -12,8 +12,9 @@ namespace vcl {
 
 // Whether an open box answers a key going down. A key's repeats never
 // reach it: a key held as the box opens would close it at once and press
-// the button behind again, a box a second.
-inline bool BoxTakesKey(bool autoRepeat) { return !autoRepeat; }
+// the button behind again, a box a second. Nor does a key with Alt, the
+// window menu's, as Windows' own boxes have it.
+inline bool BoxTakesKey(bool autoRepeat, bool alt = false) { return !autoRepeat && !alt; }
 
 } // namespace vcl
 

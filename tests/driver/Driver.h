@@ -143,6 +143,12 @@ public:
     virtual void clickBoxOk() { cannotRoute(); }
     // The box that is up, read and left open.
     virtual std::optional<Box> openBox() { cannotRoute(); }
+    // Where a control stands as drawn, for a click on it: its bounds where
+    // the layout is the designed one.
+    virtual TRect place(const TControl& control) { return bounds(control); }
+    // Where the box that is up stands over the form, in designed pixels of
+    // its client area; none where no box is up or it is nowhere over it.
+    virtual std::optional<TRect> boxBounds(TForm&) { return std::nullopt; }
     virtual Selection selection(const TControl&) { cannotRoute(); }
     // Runs one step of input. Where the window system's box runs a loop of
     // its own inside the step, `insideBox` runs in that loop once the box

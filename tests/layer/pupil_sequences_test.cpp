@@ -51,6 +51,10 @@ const Sequence sequences[] = {
     {"Space closes a box as it comes up, then", {"click Button2", "click Button1", "down Space", "up Space"},
      {"box: -", "focus: Button1"}, 1},
     {"Escape closes a box", {"click Button2", "click Button1", "down Escape"}, {"box: -", "focus: Button1"}, 1},
+    // Random pupils on Win32: Windows' box leaves Alt's keys to the window
+    // menu; Qt's and the page's closed.
+    {"Alt+Enter leaves a box up", {"click Button2", "click Button1", "down Alt+Enter", "up Alt+Enter"},
+     {"box: Тальвекс: \"Заполни все поля\""}, 1},
     // Random pupils on Qt: a box opened by a held Enter closed at its first
     // repeat and Check opened it again, a box a repeat.
     {"Enter held on Check opens one box, which stays",

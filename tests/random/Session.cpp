@@ -226,7 +226,7 @@ void Session::perform(const Action& action)
             TControl* control = controlNamed(*form_, rest);
             if (!control)
                 throw std::invalid_argument("no such control: " + rest);
-            const TRect r = ui_.bounds(*control);
+            const TRect r = ui_.place(*control);
             // A field is clicked at its right end, past its text where it
             // fits: where a click in the text puts the caret is the font's.
             const bool field = dynamic_cast<TEdit*>(control) != nullptr;
@@ -235,6 +235,11 @@ void Session::perform(const Action& action)
         }
         lastX_ = x;
         lastY_ = y;
+        // A click behind a box that lands on the box is the box's: where a
+        // box stands is its platform's, so such a click is left out.
+        if (const std::optional<TRect> box = ui_.openBox() ? ui_.boxBounds(form) : std::nullopt;
+            box && x >= box->Left && x < box->Left + box->Width && y >= box->Top && y < box->Top + box->Height)
+            return;
         ui_.clickAt(form, x, y, twice);
     } else if (verb == "paste" || verb == "paste-digits") {
         ui_.setClipboardText(verb == "paste" ? rest : digitsOf(std::stoul(rest)));
@@ -275,8 +280,10 @@ Action Session::draw()
     const bool placed = !ui_.conventions().notAtDesignedPlaces;
     const auto click = [&](std::string target) {
         bool twice = below(8) == 0;
-        // Where a hidden control stood is a designed spot too.
-        if (TControl* control = controlNamed(*form_, target); control && !placed && !ui_.visible(*control))
+        // Where a hidden control stood is a designed spot too; so is an
+        // empty label's, which the one column does not draw.
+        if (TControl* control = controlNamed(*form_, target);
+            control && !placed && (!ui_.visible(*control) || (dynamic_cast<TLabel*>(control) && ui_.text(*control).empty())))
             target = "Label1";
         if (const auto* field = dynamic_cast<TEdit*>(controlNamed(*form_, target))) {
             const std::string text = ui_.text(*field);
@@ -285,8 +292,8 @@ Action Session::draw()
             if (text.size() > 8)
                 target = "Label" + std::to_string(std::stoi(target.substr(4)) + 1);
             // What a double click selects in a text of more than digits is a
-            // platform's own.
-            if (ui_.conventions().wordsOfItsOwn && text.find_first_not_of("0123456789") != std::string::npos)
+            // platform's own; a phone's double tap selects nothing.
+            if ((ui_.conventions().wordsOfItsOwn && text.find_first_not_of("0123456789") != std::string::npos) || !placed)
                 twice = false;
         }
         return (twice ? "click " + target + "\ndblclick " : "click ") + target;

@@ -115,6 +115,44 @@ def show(screen, other):
     return "\n".join(lines)
 
 
+def judge_sessions(name, command, reference_command, sessions, conventions, options):
+    """Prints each session that differs from the reference's, shrunk; the
+    number of them."""
+    extra = ["--conventions", conventions] if conventions else []
+    seeds = sorted(sessions)
+    if not seeds:
+        return 0
+    reference = parse(run(reference_command, ["--seeds", f"{seeds[0]}:{seeds[-1] - seeds[0] + 1}",
+                                              "--steps", options.steps, *extra]).stdout)[0]
+    differences = 0
+    for seed in seeds:
+        mine, theirs = reference.get(seed, []), sessions[seed]
+        at = first_difference(mine, theirs)
+        if at is None:
+            continue
+        differences += 1
+        actions = [action for action, _ in mine[1:at + 1]]
+        print(f"\n{name}: seed {seed} differs at step {at} ({mine[at][0] if at < len(mine) else '?'})")
+        print("  actions so far:\n" + "".join(f"    {a}\n" for a in actions))
+        if at < len(mine) and at < len(theirs):
+            print("  recording back end:\n" + show(mine[at][1], theirs[at][1]))
+            print(f"  {name}:\n" + show(theirs[at][1], mine[at][1]))
+
+        def differs(candidate):
+            return first_difference(replay(reference_command, seed, candidate, extra),
+                                    replay(command, seed, candidate)) is not None
+
+        shrunk = shrink(differs, actions, options.shrink_seconds)
+        print(f"  shrunk to {len(shrunk)} actions (seed {seed}):\n" + "".join(f"    {a}\n" for a in shrunk))
+        mine, theirs = replay(reference_command, seed, shrunk, extra), replay(command, seed, shrunk)
+        at = first_difference(mine, theirs)
+        if at is not None and at < len(mine) and at < len(theirs):
+            print("  recording back end:\n" + show(mine[at][1], theirs[at][1]))
+            print(f"  {name}:\n" + show(theirs[at][1], mine[at][1]))
+        sys.stdout.flush()
+    return differences
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--reference", required=True)
@@ -122,7 +160,9 @@ def main():
     parser.add_argument("--seeds", default="1:20")
     parser.add_argument("--steps", default="60")
     parser.add_argument("--jobs", type=int, default=1, help="processes per back end, each a share of the seeds")
-    parser.add_argument("--budget", type=float, default=0, help="seconds each process plays sessions for")
+    parser.add_argument("--budget", type=float, default=0,
+                        help="seconds to play for, in rounds of --round sessions a process, the seeds from FIRST on")
+    parser.add_argument("--round", type=int, default=50)
     parser.add_argument("--shrink-seconds", type=float, default=120)
     options = parser.parse_args()
     first, count = (int(n) for n in options.seeds.split(":"))
@@ -130,80 +170,49 @@ def main():
     if not backends:
         backends = {"recording": options.reference}
 
-    def play(command, part):
-        share = (count + options.jobs - 1) // options.jobs
-        start = first + part * share
-        n = max(0, min(share, first + count - start))
-        if n == 0:
-            return {}, "", ""
-        arguments = ["--seeds", f"{start}:{n}", "--steps", options.steps]
-        if options.budget:
-            arguments += ["--budget", str(options.budget)]
-        done = run(command, arguments, timeout=max(600, options.budget * 3))
+    def play(command, start, n):
+        done = run(command, ["--seeds", f"{start}:{n}", "--steps", options.steps])
         sessions, conventions = parse(done.stdout)
-        figures = [line for line in done.stdout.splitlines() if line.startswith("sessions ")]
-        return sessions, conventions, done.stderr + "\n" + "\n".join(figures)
+        figures = [line for line in (done.stderr + "\n" + done.stdout).splitlines() if line.startswith("sessions ")]
+        return sessions, conventions, figures
 
     failed = False
-    with ThreadPoolExecutor(max_workers=options.jobs * (len(backends) + 1)) as pool:
-        runs = {name: [pool.submit(play, command, part) for part in range(options.jobs)]
-                for name, command in backends.items()}
-        for name, futures in runs.items():
-            command = backends[name]
-            sessions, conventions, figures = {}, "", {"sessions": 0, "steps": 0, "seconds": 0.0}
-            for future in futures:
-                part, conventions, stderr = future.result()
-                sessions.update(part)
-                # A page's runner prints what the program wrote to either.
-                for line in stderr.splitlines():
-                    words = line.split()
-                    if words[:1] == ["sessions"]:
-                        figures["sessions"] += int(words[1])
-                        figures["steps"] += int(words[3])
-                        figures["seconds"] = max(figures["seconds"], float(words[5]))
-            extra = ["--conventions", conventions] if conventions else []
-            faults = [(seed, i, s[1]["fault"]) for seed, steps in sessions.items()
-                      for i, s in enumerate(steps) if "fault" in s[1]]
-            differences = 0
-            if name != "recording" or command != options.reference:
-                # The reference played with this back end's declared conventions.
-                seeds = sorted(sessions)
-                arguments = ["--seeds", f"{seeds[0]}:{seeds[-1] - seeds[0] + 1}", "--steps", options.steps,
-                             *extra] if seeds else None
-                reference = parse(run(options.reference, arguments).stdout)[0] if seeds else {}
-                for seed in seeds:
-                    mine, theirs = reference.get(seed, []), sessions[seed]
-                    at = first_difference(mine, theirs)
-                    if at is None:
-                        continue
-                    differences += 1
-                    failed = True
-                    actions = [action for action, _ in mine[1:at + 1]]
-                    print(f"\n{name}: seed {seed} differs at step {at} ({mine[at][0] if at < len(mine) else '?'})")
-                    print("  actions so far:\n" + "".join(f"    {a}\n" for a in actions))
-                    if at < len(mine) and at < len(theirs):
-                        print("  recording back end:\n" + show(mine[at][1], theirs[at][1]))
-                        print(f"  {name}:\n" + show(theirs[at][1], mine[at][1]))
-
-                    def differs(candidate):
-                        return first_difference(replay(options.reference, seed, candidate, extra),
-                                                replay(command, seed, candidate)) is not None
-
-                    shrunk = shrink(differs, actions, options.shrink_seconds)
-                    print(f"  shrunk to {len(shrunk)} actions (seed {seed}):\n" + "".join(f"    {a}\n" for a in shrunk))
-                    mine, theirs = replay(options.reference, seed, shrunk, extra), replay(command, seed, shrunk)
-                    at = first_difference(mine, theirs)
-                    if at is not None and at < len(mine) and at < len(theirs):
-                        print("  recording back end:\n" + show(mine[at][1], theirs[at][1]))
-                        print(f"  {name}:\n" + show(theirs[at][1], mine[at][1]))
-                    sys.stdout.flush()
-            for seed, step, fault in faults[:5]:
-                failed = True
-                print(f"\n{name}: seed {seed} step {step}: {fault}")
-            rate = figures["steps"] / figures["seconds"] if figures["seconds"] else 0
-            print(f"{name}: sessions {figures['sessions']} steps {figures['steps']} "
-                  f"steps/s {rate:.0f} ({options.jobs} processes) differences {differences} "
-                  f"faults {len(faults)}")
+    with ThreadPoolExecutor(max_workers=2 * options.jobs) as pool:
+        for name, command in backends.items():
+            started = time.monotonic()
+            totals = {"sessions": 0, "steps": 0, "seconds": 0.0, "differences": 0, "faults": 0}
+            next_seed, left = first, count
+            # One round, or rounds until the budget is spent.
+            while left > 0 and (not options.budget or time.monotonic() - started < options.budget):
+                share = options.round if options.budget else (left + options.jobs - 1) // options.jobs
+                parts = []
+                for _ in range(options.jobs):
+                    n = min(share, left)
+                    if n > 0:
+                        parts.append(pool.submit(play, command, next_seed, n))
+                        next_seed, left = next_seed + n, left - n
+                round_seconds = 0.0
+                for future in parts:
+                    sessions, conventions, figures = future.result()
+                    for line in figures:
+                        words = line.split()
+                        totals["sessions"] += int(words[1])
+                        totals["steps"] += int(words[3])
+                        round_seconds = max(round_seconds, float(words[5]))
+                    faults = [(seed, i, step[1]["fault"]) for seed, steps in sessions.items()
+                              for i, step in enumerate(steps) if "fault" in step[1]]
+                    for seed, step, fault in faults[:5]:
+                        print(f"\n{name}: seed {seed} step {step}: {fault}")
+                    totals["faults"] += len(faults)
+                    if command != options.reference:
+                        totals["differences"] += judge_sessions(name, command, options.reference, sessions,
+                                                                conventions, options)
+                totals["seconds"] += round_seconds
+            failed = failed or totals["differences"] > 0 or totals["faults"] > 0
+            rate = totals["steps"] / totals["seconds"] if totals["seconds"] else 0
+            print(f"{name}: sessions {totals['sessions']} steps {totals['steps']} "
+                  f"steps/s {rate:.0f} ({options.jobs} processes) differences {totals['differences']} "
+                  f"faults {totals['faults']}")
             sys.stdout.flush()
     return 1 if failed else 0
 

@@ -329,7 +329,7 @@ void buttonKeyDown(NativePeer& button, Key key, unsigned modifiers, bool autoRep
 void KeyDown(NativePeer& form, Key key, unsigned modifiers, bool autoRepeat)
 {
     if (!system().boxes.empty()) {
-        if (!BoxTakesKey(autoRepeat))
+        if (!BoxTakesKey(autoRepeat, modifiers & Alt))
             return;
         OpenBox& box = system().boxes.back();
         if (key == Key::Enter || key == Key::Escape)

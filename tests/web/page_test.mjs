@@ -338,16 +338,16 @@ describe('a screen narrower than the window', () => {
 
 describe('the window', () => {
   // The page draws the window before its program has started; the
-  // program is held back here by the faces it waits for.
+  // program is held back here, uncompiled.
   async function drawnOnly() {
     const problems = [];
     const page = await browser.newPage();
     await page.setViewport({ width: 1024, height: 768 });
     page.on('pageerror', (error) => problems.push(error.message));
     await page.evaluateOnNewDocument(() => {
-      const load = document.fonts.load.bind(document.fonts);
+      const compile = WebAssembly.compile;
       const gate = new Promise((release) => { window.releaseProgram = release; });
-      document.fonts.load = (...font) => gate.then(() => load(...font));
+      WebAssembly.compile = (bytes) => gate.then(() => compile(bytes));
     });
     await page.goto(pageUrl);
     await page.waitForSelector('.stage .client button');

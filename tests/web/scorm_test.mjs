@@ -301,7 +301,18 @@ const behaviours = [
     },
   })),
   {
-    name: 'passed before, with nothing of this package kept: a test that tells nothing',
+    name: 'passed before with a score, nothing of its test kept: its end by the score, nothing told',
+    query: () => `via=frame&preset=${encodeURIComponent(JSON.stringify({
+      core: { lesson_status: 'passed', entry: 'resume', score: { raw: '87.5' } } }))}`,
+    async play(tab) {
+      const end = await shown(tab);
+      assert.ok(end.labels.includes('5'), end.labels.join('|'));
+      assert.deepEqual(end.buttons, {});
+      return { answers: null, points: 14, kept: { status: 'passed', score: '87.5', interactions: [] } };
+    },
+  },
+  {
+    name: 'passed before with nothing kept at all: a test that tells nothing',
     query: () => `via=frame&preset=${encodeURIComponent(JSON.stringify({ core: { lesson_status: 'passed', entry: 'resume' } }))}`,
     async play(tab) {
       await wholeTest(tab, [0, 0, 0, 0]);

@@ -318,10 +318,12 @@ protected:
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        // Which of a held key's repeats a box answers is the layer's to say.
+        // Which keys a box answers (a held key's repeats, keys with Alt) is
+        // the layer's to say.
         if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
             const auto* key = static_cast<QKeyEvent*>(event);
-            if (key->isAutoRepeat() && !BoxTakesKey(true))
+            const bool alt = key->modifiers() & Qt::AltModifier;
+            if ((key->isAutoRepeat() || alt) && !BoxTakesKey(key->isAutoRepeat(), alt))
                 return true;
         }
         return QMessageBox::eventFilter(watched, event);

@@ -9,6 +9,7 @@
 #include <emscripten.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 // The page's side, in dom.js.
@@ -31,8 +32,6 @@ void talvex_dom_caption(int id, const char* utf8);
 void talvex_dom_set_value(int id, const char* utf8);
 char* talvex_dom_value(int id);
 void talvex_dom_max_length(int id, int length);
-void talvex_dom_insert(int id, const char* utf8);
-void talvex_dom_erase_back(int id);
 bool talvex_dom_focused(int id);
 void talvex_dom_focus(int id);
 void talvex_dom_tab_to(int id);
@@ -180,45 +179,49 @@ public:
 vcl::NativePeer::NativePeer(int id) : id_(id) {}
 vcl::NativePeer::~NativePeer() { talvex_dom_remove(id_); }
 
+// What a key pressed in a field does, for the page to carry out: the
+// character it inserts at the caret, or one of these (as dom.js names them).
+enum KeyDone { BrowsersOwn = 0, Dropped = -1, ErasedBack = -2 };
+
 // Called by the page for a key pressed in a field (a touch keyboard's
-// Backspace too), with the character the key brings if any: what it types
-// is carried out here. True when the browser goes on with the key as it
-// would.
-extern "C" EMSCRIPTEN_KEEPALIVE bool talvex_edit_key(TControl* control, int named, int letter, bool ctrl, bool alt,
-                                                     bool meta, int codePoint)
+// Backspace too), with the character the key brings if any.
+extern "C" EMSCRIPTEN_KEEPALIVE int talvex_edit_key(TControl* control, int named, int letter, bool ctrl, bool alt,
+                                                    bool meta, int codePoint)
 {
     auto* edit = static_cast<TEdit*>(control);
     const keys::Typed typed = keys::TypedBy(
         {static_cast<keys::Named>(named), static_cast<char>(letter), ctrl, alt, meta, static_cast<char32_t>(codePoint)});
     if (typed.kind == keys::Typed::Nothing || (typed.kind == keys::Typed::Text && codePoint == 0))
-        return true;
+        return BrowsersOwn;
     const char key = typed.kind == keys::Typed::Character ? typed.character
                                                           : cp1251::Encode(static_cast<char32_t>(codePoint));
     const KeyOutcome outcome = edit->KeyPress(key);
-    const int id = vcl::web::ElementOf(*edit);
     switch (outcome.action) {
     case KeyAction::Drop:
-        break;
+        return Dropped;
     case KeyAction::EraseBack:
-        talvex_dom_erase_back(id);
-        break;
+        return ErasedBack;
     case KeyAction::Native:
-        return true;
+        return BrowsersOwn;
     case KeyAction::Insert:
-        talvex_dom_insert(id, AnsiString::FromBytes(std::string(1, outcome.character)).ToUtf8().c_str());
-        break;
+        return cp1251::Decode(static_cast<unsigned char>(outcome.character));
     }
-    return false;
+    return Dropped;
 }
 
 // Called by the page for text that arrives whole: what of it the field
-// keeps is inserted at the caret.
-extern "C" EMSCRIPTEN_KEEPALIVE void talvex_edit_text(TControl* control, const char* utf8)
+// keeps, as UTF-8 for the page to insert at the caret and free; none when
+// it keeps nothing.
+extern "C" EMSCRIPTEN_KEEPALIVE char* talvex_edit_text(TControl* control, const char* utf8)
 {
-    auto* edit = static_cast<TEdit*>(control);
-    const AnsiString kept = edit->InsertedText(AnsiString::FromUtf8(utf8));
-    if (!kept.IsEmpty())
-        talvex_dom_insert(vcl::web::ElementOf(*edit), kept.ToUtf8().c_str());
+    const AnsiString kept = static_cast<TEdit*>(control)->InsertedText(AnsiString::FromUtf8(utf8));
+    if (kept.IsEmpty())
+        return nullptr;
+    const std::string text = kept.ToUtf8();
+    auto* copy = static_cast<char*>(std::malloc(text.size() + 1));
+    if (copy)
+        std::memcpy(copy, text.c_str(), text.size() + 1);
+    return copy;
 }
 
 extern "C" EMSCRIPTEN_KEEPALIVE void talvex_button_click(TControl* button) { static_cast<TButton*>(button)->Click(); }
@@ -250,7 +253,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE int talvex_box_key(int named, int letter, bool c
                               static_cast<char32_t>(codePoint)};
     BoxKey done = BoxKey::Browser;
     if (keys::PressesBoxButton(stroke))
-        done = vcl::BoxTakesKey(repeat) ? BoxKey::Ok : BoxKey::Nothing;
+        done = vcl::BoxTakesKey(repeat, alt) ? BoxKey::Ok : BoxKey::Nothing;
     else if (stroke.named == keys::Named::Tab)
         done = BoxKey::Nothing; // OK is the box's one control
     return static_cast<int>(done);

@@ -34,12 +34,14 @@ var LibraryTalvexDom = {
         if (TalvexDom.openBox || !target.closest) return;
         if (!target.closest('input:not(:disabled), button:not(:disabled), dialog')) event.preventDefault();
       });
-      // A tap there likewise: the browser's own mousedown after a touch
-      // moves the focus whatever the page says.
+      // A tap there likewise, and one beside a box: the browser's own
+      // mousedown after a touch moves the focus whatever the page says.
       document.addEventListener('touchend', function(event) {
         var target = event.target;
-        if (TalvexDom.openBox || !target.closest) return;
-        if (!target.closest('input:not(:disabled), button:not(:disabled), dialog')) event.preventDefault();
+        if (!target.closest) return;
+        if (TalvexDom.openBox ? !TalvexDom.openBox.contains(target)
+                              : !target.closest('input:not(:disabled), button:not(:disabled), dialog'))
+          event.preventDefault();
       }, { passive: false });
       // A press behind a box leaves the focus on the box, modal yet or not.
       addEventListener('mousedown', function(event) {
@@ -266,8 +268,12 @@ var LibraryTalvexDom = {
 
     // Every key pressed in a field goes to the program's field, which
     // carries out what it types. True when the browser may go on with it.
+    keyDone: {browsers: 0, dropped: -1, erasedBack: -2}, // as KeyDone in WebPeers.cpp; else the character inserted
     press: function(input, stroke) {
-      return !!_talvex_edit_key.apply(null, [TalvexDom.owners[TalvexDom.idOf(input)]].concat(stroke));
+      var done = _talvex_edit_key.apply(null, [TalvexDom.owners[TalvexDom.idOf(input)]].concat(stroke));
+      if (done === TalvexDom.keyDone.erasedBack) TalvexDom.erase(input);
+      else if (done > 0) TalvexDom.insert(input, String.fromCharCode(done));
+      return done === TalvexDom.keyDone.browsers;
     },
 
     // Text that arrives whole (a touch keyboard, an input method's commit):
@@ -277,8 +283,11 @@ var LibraryTalvexDom = {
       var size = lengthBytesUTF8(text) + 1;
       var buffer = _malloc(size);
       stringToUTF8(text, buffer, size);
-      _talvex_edit_text(TalvexDom.owners[TalvexDom.idOf(input)], buffer);
+      var kept = _talvex_edit_text(TalvexDom.owners[TalvexDom.idOf(input)], buffer);
       _free(buffer);
+      if (!kept) return;
+      TalvexDom.insert(input, UTF8ToString(kept));
+      _free(kept);
     },
 
     keydown: function(form, event) {
@@ -639,16 +648,6 @@ var LibraryTalvexDom = {
   talvex_dom_max_length__deps: ['$TalvexDom'],
   talvex_dom_max_length: function(id, length) {
     TalvexDom.elements[id].maxLength = length;
-  },
-
-  talvex_dom_insert__deps: ['$TalvexDom'],
-  talvex_dom_insert: function(id, text) {
-    TalvexDom.insert(TalvexDom.elements[id], UTF8ToString(text));
-  },
-
-  talvex_dom_erase_back__deps: ['$TalvexDom'],
-  talvex_dom_erase_back: function(id) {
-    TalvexDom.erase(TalvexDom.elements[id]);
   },
 
   talvex_dom_value__deps: ['$TalvexDom'],

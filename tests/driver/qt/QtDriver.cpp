@@ -327,6 +327,16 @@ public:
         return box ? std::optional<Box>(read(*box)) : std::nullopt;
     }
 
+    std::optional<TRect> boxBounds(TForm& form) override
+    {
+        QMessageBox* box = shownBox();
+        if (!box)
+            return std::nullopt;
+        const QRect frame = box->frameGeometry();
+        const QPoint topLeft = widget(form)->mapFromGlobal(frame.topLeft());
+        return TRect{topLeft.x(), topLeft.y(), frame.width(), frame.height()};
+    }
+
     Selection selection(const TControl& control) override
     {
         auto* edit = qobject_cast<QLineEdit*>(widget(control));

@@ -331,6 +331,22 @@ public:
         return box;
     }
 
+    TRect place(const TControl& control) override
+    {
+        TRect r;
+        std::sscanf(query(control, "place").c_str(), "%d %d %d %d", &r.Left, &r.Top, &r.Width, &r.Height);
+        return r;
+    }
+
+    std::optional<TRect> boxBounds(TForm& form) override
+    {
+        const std::string bounds = query(form, "boxbounds");
+        TRect r;
+        if (bounds.empty() || std::sscanf(bounds.c_str(), "%d %d %d %d", &r.Left, &r.Top, &r.Width, &r.Height) != 4)
+            return std::nullopt;
+        return r;
+    }
+
     Selection selection(const TControl& edit) override
     {
         int start = 0, end = 0;

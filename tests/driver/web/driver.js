@@ -94,6 +94,33 @@ var LibraryTalvexDriver = {
     case 'focus':
         if (document.activeElement !== element) element.focus();
         break;
+    case 'place': {
+        // Where it stands on the form's client area as drawn, in designed
+        // pixels: in the one column too, whatever element lays it out.
+        if (!element.offsetParent) {
+            answer = ['left', 'top', 'width', 'height'].map((side) => parseInt(element.style[side]) || 0).join(' ');
+            break;
+        }
+        const form = TalvexDom.elements.find((e) => e && e.talvexForm && e.contains(element));
+        const origin = form.getBoundingClientRect();
+        const scale = form.offsetWidth ? origin.width / form.offsetWidth : 1;
+        const r = element.getBoundingClientRect();
+        answer = [(r.left - origin.left) / scale, (r.top - origin.top) / scale, r.width / scale, r.height / scale]
+            .map(Math.round).join(' ');
+        break;
+    }
+    case 'boxbounds': {
+        // The box over the form's client area, in its designed pixels.
+        const box = TalvexDom.openBox;
+        if (box) {
+            const client = element.getBoundingClientRect();
+            const scale = element.offsetWidth ? client.width / element.offsetWidth : 1;
+            const r = box.getBoundingClientRect();
+            answer = [(r.left - client.left) / scale, (r.top - client.top) / scale, r.width / scale, r.height / scale]
+                .map(Math.round).join(' ');
+        }
+        break;
+    }
     case 'box': {
         const box = TalvexDom.openBox;
         if (box) {

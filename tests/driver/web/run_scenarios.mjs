@@ -163,8 +163,18 @@ async function runWebKit() {
   const browser = await launchWebKit();
   try {
     let passed = null;
+    // WebKit counts two clicks at one spot within its double-click time as
+    // a double click, however they were sent: a click that is no second
+    // press keeps a few pixels from the last.
+    let lastClick = { x: -100, y: -100, at: 0 };
+    const clickApart = (at) => {
+      const near = Math.abs(at.x - lastClick.x) < 8 && Math.abs(at.y - lastClick.y) < 8 && Date.now() - lastClick.at < 1000;
+      const x = near ? at.x - 9 : at.x;
+      lastClick = { x, y: at.y, at: Date.now() };
+      return browser.clickAt(x, at.y);
+    };
     const hands = {
-      click: (at) => browser.clickAt(at.x, at.y),
+      click: clickApart,
       tap: (at) => browser.clickAt(at.x, at.y, { pointerType: 'touch' }),
       type: (text) => browser.type(text),
       // WebKitGTK binds no paste to Shift+Insert and the fields drop Ctrl+V,
@@ -174,7 +184,8 @@ async function runWebKit() {
                                    ? browser.evaluateNow(() => { document.execCommand('paste'); })
                                    : browser.press(key, modifiers),
       hold: (key, repeats) => browser.hold(key, repeats),
-      secondClick: (at) => browser.clickAt(at.x, at.y),
+      // Where the first press went.
+      secondClick: () => { lastClick.at = Date.now(); return browser.clickAt(lastClick.x, lastClick.y); },
       down: (key, modifiers) => key === 'Insert' && modifiers.join() === 'Shift'
                                   ? browser.evaluateNow(() => { document.execCommand('paste'); })
                                   : browser.keyDown(key, modifiers),

@@ -289,8 +289,6 @@ void CALLBACK watchBoxes(HWND, UINT, UINT_PTR timer, DWORD)
     PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(box, IDOK)));
 }
 
-// A callback of the window system's own calling convention, which a
-// lambda's is not on 32-bit Windows.
 BOOL CALLBACK findShownBox(HWND window, LPARAM result)
 {
     if (IsWindowVisible(window) && className(window) == L"#32770") {
@@ -714,6 +712,19 @@ public:
     {
         HWND box = shownBox();
         return box ? std::optional<Box>(readBox(box)) : std::nullopt;
+    }
+
+    std::optional<TRect> boxBounds(TForm& form) override
+    {
+        HWND box = shownBox();
+        if (!box)
+            return std::nullopt;
+        RECT r;
+        GetWindowRect(box, &r);
+        MapWindowPoints(nullptr, HandleOf(form), reinterpret_cast<POINT*>(&r), 2);
+        const UINT dpi = dpiOf(form);
+        const auto unscaled = [dpi](int pixels) { return vcl::win32::Unscaled(pixels, dpi); };
+        return TRect{unscaled(r.left), unscaled(r.top), unscaled(r.right - r.left), unscaled(r.bottom - r.top)};
     }
 
     Selection selection(const TControl& edit) override
