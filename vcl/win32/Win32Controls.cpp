@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The peers of the controls a form holds: its labels, fields and buttons.
 #include "vcl/win32/Win32Peers.h"
+#include "vcl/Forms.h"
 #include "rtl/Keys.h"
 
 namespace vcl::win32 {
@@ -341,9 +342,25 @@ private:
             result = CallNative(message, wParam, lParam);
             if (keyMessage && keyMessage->message == WM_KEYDOWN && keyMessage->wParam == VK_RETURN)
                 result |= DLGC_WANTMESSAGE;
+            // The arrows move the focus as the form's Tab chain has it, not
+            // the dialog manager's groups.
+            result |= DLGC_WANTARROWS;
             return true;
         }
         case WM_KEYDOWN:
+            if (wParam == VK_LEFT || wParam == VK_UP || wParam == VK_RIGHT || wParam == VK_DOWN) {
+                if (GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_MENU) < 0)
+                    return false;
+                const auto* form = dynamic_cast<const TForm*>(owner_.Parent());
+                if (TControl* next = form ? form->TabStopAfter(&owner_, wParam == VK_LEFT || wParam == VK_UP) : nullptr) {
+                    next->SetFocus();
+                    // A field comes with its text selected, as by Tab.
+                    if (dynamic_cast<TEdit*>(next))
+                        SendMessageW(HandleOf(*next), EM_SETSEL, 0, -1);
+                }
+                result = 0;
+                return true;
+            }
             if (wParam != VK_RETURN)
                 return false;
             owner_.EnterKeyDown((GetKeyState(VK_SHIFT) < 0 ? ssShift : 0) | (GetKeyState(VK_CONTROL) < 0 ? ssCtrl : 0) |
