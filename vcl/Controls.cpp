@@ -21,7 +21,11 @@ void TControl::Changed(TChange change)
 TControl::TEventScope::TEventScope(TControl& control) : control_(control) { control_.Changed(TChange::EventStarted); }
 TControl::TEventScope::~TEventScope() { control_.Changed(TChange::EventEnded); }
 
-void TControl::SetBounds(int left, int top, int width, int height) { Peer().SetBounds({left, top, width, height}); }
+void TControl::SetBounds(int left, int top, int width, int height)
+{
+    bounds_ = {left, top, width, height};
+    Peer().SetBounds(bounds_);
+}
 
 void TControl::SetVisible(bool visible)
 {
@@ -84,7 +88,7 @@ bool TWinControl::CallEventHandler(const std::function<void()>& handler) noexcep
     return true;
 }
 
-TLabel::TLabel(TWinControl* parent) : TControl(parent), peer_(parent->WindowPeer().CreateLabel()) {}
+TLabel::TLabel(TWinControl* parent) : TControl(parent), peer_(parent->WindowPeer().CreateLabel(*this)) {}
 TLabel::~TLabel() = default;
 vcl::ControlPeer& TLabel::Peer() const { return *peer_; }
 

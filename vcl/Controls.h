@@ -50,6 +50,9 @@ public:
     TWinControl* Parent() const { return parent_; }
 
     void SetBounds(int left, int top, int width, int height);
+    // In the form's designed pixels, as set; a label that sizes itself to
+    // its caption may take another size on the screen.
+    const TRect& BoundsRect() const { return bounds_; }
 
     bool Visible() const { return visible_; }
     void SetVisible(bool visible);
@@ -115,6 +118,7 @@ private:
     void Changed(TChange change);
 
     TWinControl* parent_;
+    TRect bounds_;
     bool visible_ = true;
     bool enabled_ = true;
     int tabOrder_ = -1;

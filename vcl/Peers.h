@@ -15,6 +15,7 @@
 #include <vector>
 
 class TForm;
+class TLabel;
 class TEdit;
 class TButton;
 
@@ -73,7 +74,7 @@ public:
 class FormPeer : public ControlPeer {
 public:
     // The peers of the controls placed on the form, made in its window.
-    virtual std::unique_ptr<LabelPeer> CreateLabel() = 0;
+    virtual std::unique_ptr<LabelPeer> CreateLabel(TLabel& label) = 0;
     virtual std::unique_ptr<EditPeer> CreateEdit(TEdit& edit) = 0;
     virtual std::unique_ptr<ButtonPeer> CreateButton(TButton& button) = 0;
 

@@ -60,6 +60,9 @@ struct Conventions {
     // a press at a designed spot, or where a hidden control stood, means
     // nothing there.
     bool notAtDesignedPlaces = false;
+    // Its driver cannot make a double click (Firefox's over WebDriver BiDi
+    // sends a second press as a click of its own): sessions leave them out.
+    bool noDoubleClicks = false;
 };
 
 // What the window's frame offers.

@@ -40,6 +40,11 @@ const Sequence sequences[] = {
     {"an arrow moves the focus from a button, not from a field",
      {"click Button2", "click Button1", "click OK", "down Right", "up Right", "down Left", "up Left"},
      {"focus: Edit1", "field 1: \"83886080\" selected 7+0"}, 1},
+    // Random pupils on Win32: the dialog manager moved the focus by its
+    // groups, which left it on Check.
+    {"Shift with an arrow on a button moves the focus too",
+     {"click Button2", "click Button1", "click OK", "down Shift+Right", "up Shift+Right"},
+     {"focus: Edit1", "field 1: \"83886080\" selected 0+8"}, 1},
     {"a space typed on New presses it", {"type  "}, {"question: \"1)\"", "focus: Edit2"}, 0},
     {"Check with an empty field: the box, the empty fields 0, the focus back on Check",
      {"click Button2", "type 5", "click Button1", "click OK"},

@@ -279,7 +279,7 @@ Action Session::draw()
     };
     const bool placed = !ui_.conventions().notAtDesignedPlaces;
     const auto click = [&](std::string target) {
-        bool twice = below(8) == 0;
+        bool twice = below(8) == 0 && !ui_.conventions().noDoubleClicks;
         // Where a hidden control stood is a designed spot too; so is an
         // empty label's, which the one column does not draw.
         if (TControl* control = controlNamed(*form_, target);

@@ -33,6 +33,7 @@ const std::pair<const char*, bool driver::Conventions::*> conventionNames[] = {
     {"words-of-its-own", &driver::Conventions::wordsOfItsOwn},
     {"arrow-collapses-selection", &driver::Conventions::arrowCollapsesSelection},
     {"not-at-designed-places", &driver::Conventions::notAtDesignedPlaces},
+    {"no-double-clicks", &driver::Conventions::noDoubleClicks},
 };
 
 std::string percentDecoded(const std::string& text)

@@ -111,7 +111,7 @@ public:
         for (ControlPeer* peer : chain)
             native_.tabOrder.push_back(&peer->Native());
     }
-    std::unique_ptr<LabelPeer> CreateLabel() override { return std::make_unique<RecordedLabel>(native_); }
+    std::unique_ptr<LabelPeer> CreateLabel(TLabel&) override { return std::make_unique<RecordedLabel>(native_); }
     std::unique_ptr<EditPeer> CreateEdit(TEdit& edit) override
     {
         return std::make_unique<RecordedEdit>(edit, native_);

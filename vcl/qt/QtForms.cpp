@@ -180,7 +180,7 @@ public:
     // message boxes follow the desktop.
     QtFormPeer() : WidgetPeer(new Form) { Widget()->setPalette(ClassicPalette()); }
 
-    std::unique_ptr<LabelPeer> CreateLabel() override { return CreateLabelPeer(Typed()); }
+    std::unique_ptr<LabelPeer> CreateLabel(TLabel&) override { return CreateLabelPeer(Typed()); }
     std::unique_ptr<EditPeer> CreateEdit(TEdit& edit) override { return CreateEditPeer(edit, Typed()); }
     std::unique_ptr<ButtonPeer> CreateButton(TButton& button) override { return CreateButtonPeer(button, Typed()); }
 

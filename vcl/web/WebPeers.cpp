@@ -145,7 +145,7 @@ public:
 
     // Controls stand on a form's client area: the page has no other box to
     // put them in.
-    std::unique_ptr<LabelPeer> CreateLabel() override { return std::make_unique<WebLabelPeer>(Id()); }
+    std::unique_ptr<LabelPeer> CreateLabel(TLabel&) override { return std::make_unique<WebLabelPeer>(Id()); }
     std::unique_ptr<EditPeer> CreateEdit(TEdit& edit) override { return std::make_unique<WebEditPeer>(edit, Id()); }
     std::unique_ptr<ButtonPeer> CreateButton(TButton& button) override
     {

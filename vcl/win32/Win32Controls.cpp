@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The peers of the controls a form holds: its labels, fields and buttons.
 #include "vcl/win32/Win32Peers.h"
+#include "vcl/Forms.h"
 #include "rtl/Keys.h"
 
 namespace vcl::win32 {
@@ -20,15 +21,14 @@ void destroyChild(NativePeer& child, HFONT font)
         DeleteObject(font);
 }
 
-// A native control, made once the form is first shown: until then the
-// peer notes what the layer sets, and the control is created at its final
-// place with its final font, text and state. On a form already shown each
-// setting takes effect at once.
-template <typename Base>
+// A native control, made once the form is first shown, at its final place
+// with its final font, text and state, as its control has them by then. On
+// a form already shown each setting takes effect at once.
+template <typename Base, typename Owner>
 class ChildPeer : public Base, public NativePeer {
 public:
-    ChildPeer(Win32FormPeer& form, const wchar_t* windowClass, DWORD style, DWORD exStyle)
-        : form_(form), windowClass_(windowClass), style_(style), exStyle_(exStyle)
+    ChildPeer(Owner& owner, Win32FormPeer& form, const wchar_t* windowClass, DWORD style, DWORD exStyle)
+        : owner_(owner), form_(form), windowClass_(windowClass), style_(style), exStyle_(exStyle)
     {
         id_ = form.Adopt(*this);
     }
@@ -45,9 +45,9 @@ public:
             return;
         makeFont();
         const RECT place = Placed();
-        hwnd_ = CreateWindowExW(exStyle_, windowClass_, text_.c_str(),
-                                WS_CHILD | WS_CLIPSIBLINGS | style_ | (visible_ ? WS_VISIBLE : 0) |
-                                    (enabled_ ? 0 : WS_DISABLED),
+        hwnd_ = CreateWindowExW(exStyle_, windowClass_, ShownText().c_str(),
+                                WS_CHILD | WS_CLIPSIBLINGS | style_ | (owner_.Visible() ? WS_VISIBLE : 0) |
+                                    (owner_.Enabled() ? 0 : WS_DISABLED),
                                 place.left, place.top, place.right - place.left, place.bottom - place.top,
                                 form_.Handle(), reinterpret_cast<HMENU>(static_cast<INT_PTR>(id_)),
                                 GetModuleHandleW(nullptr), nullptr);
@@ -56,27 +56,23 @@ public:
         Created();
     }
 
-    void SetBounds(const TRect& bounds) override
+    void SetBounds(const TRect&) override
     {
-        bounds_ = bounds;
         if (hwnd_)
             Place();
     }
     void SetVisible(bool visible) override
     {
-        visible_ = visible;
         if (hwnd_)
             ShowWindow(hwnd_, visible ? SW_SHOWNA : SW_HIDE);
     }
     void SetEnabled(bool enabled) override
     {
-        enabled_ = enabled;
         if (hwnd_)
             EnableWindow(hwnd_, enabled);
     }
-    void SetFont(const TFont& font) override
+    void SetFont(const TFont&) override
     {
-        font_ = font;
         if (hwnd_)
             Rescale();
     }
@@ -103,12 +99,15 @@ public:
     }
 
 protected:
+    // The text the control shows; a field's only until it exists.
+    virtual std::wstring ShownText() const = 0;
     // The control's place on the form, in screen pixels.
     virtual RECT Placed()
     {
         const UINT dpi = Dpi();
-        const int left = Scaled(bounds_.Left, dpi), top = Scaled(bounds_.Top, dpi);
-        return {left, top, left + Scaled(bounds_.Width, dpi), top + Scaled(bounds_.Height, dpi)};
+        const TRect& bounds = owner_.BoundsRect();
+        const int left = Scaled(bounds.Left, dpi), top = Scaled(bounds.Top, dpi);
+        return {left, top, left + Scaled(bounds.Width, dpi), top + Scaled(bounds.Height, dpi)};
     }
     void Place()
     {
@@ -116,54 +115,41 @@ protected:
         SetWindowPos(hwnd_, nullptr, place.left, place.top, place.right - place.left, place.bottom - place.top,
                      SWP_NOZORDER | SWP_NOACTIVATE);
     }
-    // The text the control shows, noted until it exists.
-    void SetShownText(const std::wstring& text)
-    {
-        text_ = text;
-        if (hwnd_)
-            SetWindowTextW(hwnd_, text_.c_str());
-    }
+    // The ink the control's text is drawn with.
+    COLORREF TextColor() const { return TextColorRefOf(owner_.Font().Color); }
     // Once the native control exists.
     virtual void Created() {}
 
+    Owner& owner_;
     Win32FormPeer& form_;
-    TRect bounds_;
     HFONT font_handle_ = nullptr;
-    std::wstring text_;
 
 private:
-    void makeFont() { font_handle_ = CreateFontAt(font_, Dpi()); }
+    void makeFont() { font_handle_ = CreateFontAt(owner_.Font(), Dpi()); }
 
     const wchar_t* windowClass_;
     DWORD style_, exStyle_;
     int id_ = 0;
-    bool visible_ = true, enabled_ = true;
 };
 
 // Labels are painted by the program, as the platform's own are: the text
 // on the form's colour, measured and drawn with the same rules.
-class Win32LabelPeer : public ChildPeer<LabelPeer> {
+class Win32LabelPeer : public ChildPeer<LabelPeer, TLabel> {
 public:
-    explicit Win32LabelPeer(Win32FormPeer& form) : ChildPeer(form, L"STATIC", SS_OWNERDRAW, 0) {}
+    Win32LabelPeer(TLabel& owner, Win32FormPeer& form) : ChildPeer(owner, form, L"STATIC", SS_OWNERDRAW, 0) {}
 
-    void SetBounds(const TRect& bounds) override
-    {
-        wrapWidth_ = bounds.Width;
-        ChildPeer::SetBounds(bounds);
-    }
     void SetCaption(const AnsiString& caption) override
     {
-        SetShownText(ToWide(caption));
         if (hwnd_) {
+            SetWindowTextW(hwnd_, ToWide(caption).c_str());
             Place();
             InvalidateRect(hwnd_, nullptr, TRUE);
         }
         if (named_)
-            NameField(*named_, text_);
+            NameField(*named_, ToWide(caption));
     }
-    void SetWordWrap(bool wrap) override
+    void SetWordWrap(bool) override
     {
-        wrap_ = wrap;
         if (hwnd_) {
             Place();
             InvalidateRect(hwnd_, nullptr, TRUE);
@@ -172,15 +158,17 @@ public:
     void SetFocusControl(ControlPeer& control) override
     {
         named_ = &control.Native();
-        NameField(*named_, text_);
+        NameField(*named_, ShownText());
     }
 
 private:
+    std::wstring ShownText() const override { return ToWide(owner_.Caption()); }
+
     // The lines of a wrapping label stand a line's spacing apart, leading
     // included.
     UINT textFormat() const
     {
-        return DT_NOPREFIX | DT_EXPANDTABS | (wrap_ ? DT_WORDBREAK | DT_EXTERNALLEADING : 0);
+        return DT_NOPREFIX | DT_EXPANDTABS | (owner_.WordWrap() ? DT_WORDBREAK | DT_EXTERNALLEADING : 0);
     }
 
     // Sized to the caption as the font draws it;
@@ -189,18 +177,19 @@ private:
     RECT Placed() override
     {
         const UINT dpi = Dpi();
-        RECT text{0, 0, wrap_ ? Scaled(wrapWidth_, dpi) : 0, 0};
+        const TRect& bounds = owner_.BoundsRect();
+        // A word-wrapping label keeps its width.
+        const bool wrap = owner_.WordWrap();
+        RECT text{0, 0, wrap ? Scaled(bounds.Width, dpi) : 0, 0};
         HDC dc = MeasuringContext();
         HGDIOBJ old = SelectObject(dc, font_handle_);
-        const std::wstring measured = text_.empty() ? L" " : text_;
+        const std::wstring caption = ShownText();
+        const std::wstring measured = caption.empty() ? L" " : caption;
         DrawTextW(dc, measured.c_str(), static_cast<int>(measured.size()), &text, DT_CALCRECT | textFormat());
         SelectObject(dc, old);
-        const int width = wrap_ ? Scaled(wrapWidth_, dpi) : text.right;
-        const int height = text.bottom;
-        bounds_.Width = wrap_ ? wrapWidth_ : ceilUnscaled(width, dpi);
-        bounds_.Height = ceilUnscaled(height, dpi);
-        const int left = Scaled(bounds_.Left, dpi), top = Scaled(bounds_.Top, dpi);
-        return {left, top, left + width, top + height};
+        const int width = wrap ? Scaled(bounds.Width, dpi) : text.right;
+        const int left = Scaled(bounds.Left, dpi), top = Scaled(bounds.Top, dpi);
+        return {left, top, left + width, top + text.bottom};
     }
     void Draw(const DRAWITEMSTRUCT& item, HBRUSH formBrush) override
     {
@@ -210,28 +199,30 @@ private:
         HGDIOBJ old = SelectObject(dc, font_handle_);
         SetTextColor(dc, TextColor());
         SetBkMode(dc, TRANSPARENT);
-        DrawTextW(dc, text_.c_str(), static_cast<int>(text_.size()), &area, textFormat());
+        const std::wstring caption = ShownText();
+        DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &area, textFormat());
         SelectObject(dc, old);
     }
-    static int ceilUnscaled(int pixels, UINT dpi)
-    {
-        return static_cast<int>((static_cast<UINT>(pixels) * USER_DEFAULT_SCREEN_DPI + dpi - 1) / dpi);
-    }
 
-    bool wrap_ = false;
-    int wrapWidth_ = 0; // the width a word-wrapping label keeps
     const NativePeer* named_ = nullptr;
 };
 
-class Win32EditPeer : public ChildPeer<EditPeer> {
+class Win32EditPeer : public ChildPeer<EditPeer, TEdit> {
 public:
     Win32EditPeer(TEdit& owner, Win32FormPeer& form)
-        : ChildPeer(form, L"EDIT", WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE), owner_(owner)
+        : ChildPeer(owner, form, L"EDIT", WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE)
     {
     }
 
+    // The field's text is its own: kept here only until the field exists.
     AnsiString Text() const override { return FromWide(hwnd_ ? WindowText(hwnd_) : text_); }
-    void SetText(const AnsiString& text) override { SetShownText(ToWide(text)); }
+    void SetText(const AnsiString& text) override
+    {
+        if (hwnd_)
+            SetWindowTextW(hwnd_, ToWide(text).c_str());
+        else
+            text_ = ToWide(text);
+    }
     void SetMaxLength(int length) override
     {
         maxLength_ = length;
@@ -239,7 +230,12 @@ public:
     }
 
 private:
-    void Created() override { ApplyMaxLength(); }
+    std::wstring ShownText() const override { return text_; }
+    void Created() override
+    {
+        text_.clear();
+        ApplyMaxLength();
+    }
     void ApplyMaxLength()
     {
         if (hwnd_)
@@ -311,20 +307,25 @@ private:
         return GetSysColorBrush(COLOR_WINDOW);
     }
 
-    TEdit& owner_;
+    std::wstring text_;
     int maxLength_ = 0;
 };
 
-class Win32ButtonPeer : public ChildPeer<ButtonPeer> {
+class Win32ButtonPeer : public ChildPeer<ButtonPeer, TButton> {
 public:
     Win32ButtonPeer(TButton& owner, Win32FormPeer& form)
-        : ChildPeer(form, L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON, 0), owner_(owner)
+        : ChildPeer(owner, form, L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON, 0)
     {
     }
 
-    void SetCaption(const AnsiString& caption) override { SetShownText(ToWide(caption)); }
+    void SetCaption(const AnsiString& caption) override
+    {
+        if (hwnd_)
+            SetWindowTextW(hwnd_, ToWide(caption).c_str());
+    }
 
 private:
+    std::wstring ShownText() const override { return ToWide(owner_.Caption()); }
     bool HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override
     {
         switch (message) {
@@ -341,9 +342,25 @@ private:
             result = CallNative(message, wParam, lParam);
             if (keyMessage && keyMessage->message == WM_KEYDOWN && keyMessage->wParam == VK_RETURN)
                 result |= DLGC_WANTMESSAGE;
+            // The arrows move the focus as the form's Tab chain has it, not
+            // the dialog manager's groups.
+            result |= DLGC_WANTARROWS;
             return true;
         }
         case WM_KEYDOWN:
+            if (wParam == VK_LEFT || wParam == VK_UP || wParam == VK_RIGHT || wParam == VK_DOWN) {
+                if (GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_MENU) < 0)
+                    return false;
+                const auto* form = dynamic_cast<const TForm*>(owner_.Parent());
+                if (TControl* next = form ? form->TabStopAfter(&owner_, wParam == VK_LEFT || wParam == VK_UP) : nullptr) {
+                    next->SetFocus();
+                    // A field comes with its text selected, as by Tab.
+                    if (dynamic_cast<TEdit*>(next))
+                        SendMessageW(HandleOf(*next), EM_SETSEL, 0, -1);
+                }
+                result = 0;
+                return true;
+            }
             if (wParam != VK_RETURN)
                 return false;
             owner_.EnterKeyDown((GetKeyState(VK_SHIFT) < 0 ? ssShift : 0) | (GetKeyState(VK_CONTROL) < 0 ? ssCtrl : 0) |
@@ -360,15 +377,16 @@ private:
         if (code == BN_CLICKED)
             owner_.Click();
     }
-
-    TButton& owner_;
 };
 
 // Controls stand on a form only.
 
 } // namespace
 
-std::unique_ptr<LabelPeer> CreateLabelPeer(Win32FormPeer& form) { return std::make_unique<Win32LabelPeer>(form); }
+std::unique_ptr<LabelPeer> CreateLabelPeer(TLabel& label, Win32FormPeer& form)
+{
+    return std::make_unique<Win32LabelPeer>(label, form);
+}
 
 std::unique_ptr<EditPeer> CreateEditPeer(TEdit& edit, Win32FormPeer& form)
 {

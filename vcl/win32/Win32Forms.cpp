@@ -27,7 +27,7 @@ Win32FormPeer::Win32FormPeer()
     forms.push_back(this);
 }
 
-std::unique_ptr<LabelPeer> Win32FormPeer::CreateLabel() { return CreateLabelPeer(*this); }
+std::unique_ptr<LabelPeer> Win32FormPeer::CreateLabel(TLabel& label) { return CreateLabelPeer(label, *this); }
 std::unique_ptr<EditPeer> Win32FormPeer::CreateEdit(TEdit& edit) { return CreateEditPeer(edit, *this); }
 std::unique_ptr<ButtonPeer> Win32FormPeer::CreateButton(TButton& button) { return CreateButtonPeer(button, *this); }
 
@@ -175,7 +175,8 @@ void Win32FormPeer::SetVisible(bool visible)
         ShowWindow(hwnd_, SW_HIDE);
 }
 void Win32FormPeer::SetEnabled(bool enabled) { EnableWindow(hwnd_, enabled); }
-void Win32FormPeer::SetFont(const TFont& font) { font_ = font; }
+// The form draws no text of its own: its caption is the system's.
+void Win32FormPeer::SetFont(const TFont&) {}
 bool Win32FormPeer::Focused() const { return hwnd_ && GetFocus() == hwnd_; }
 void Win32FormPeer::SetFocus() { SetActiveWindow(hwnd_); }
 

@@ -73,8 +73,6 @@ class NativePeer {
 public:
     virtual ~NativePeer() = default;
     HWND Handle() const { return hwnd_; }
-    // The ink the control's text is drawn with.
-    COLORREF TextColor() const { return win32::TextColorRefOf(font_.Color); }
     virtual UINT Dpi() const = 0;
     // Places the control and recreates its font for the form's dpi.
     virtual void Rescale() = 0;
@@ -93,7 +91,6 @@ public:
 
 protected:
     HWND hwnd_ = nullptr;
-    TFont font_;
     // The native control's own window procedure, which a control's
     // messages go on to.
     WNDPROC nativeProc_ = nullptr;
@@ -140,7 +137,7 @@ public:
     Win32FormPeer();
     ~Win32FormPeer() override;
 
-    std::unique_ptr<LabelPeer> CreateLabel() override;
+    std::unique_ptr<LabelPeer> CreateLabel(TLabel& label) override;
     std::unique_ptr<EditPeer> CreateEdit(TEdit& edit) override;
     std::unique_ptr<ButtonPeer> CreateButton(TButton& button) override;
 
@@ -185,7 +182,7 @@ private:
 };
 
 // The peers of the controls placed on a form (Win32Controls.cpp).
-std::unique_ptr<LabelPeer> CreateLabelPeer(Win32FormPeer& form);
+std::unique_ptr<LabelPeer> CreateLabelPeer(TLabel& label, Win32FormPeer& form);
 std::unique_ptr<EditPeer> CreateEditPeer(TEdit& edit, Win32FormPeer& form);
 std::unique_ptr<ButtonPeer> CreateButtonPeer(TButton& button, Win32FormPeer& form);
 

@@ -364,11 +364,13 @@ public:
     Conventions conventions() const override
     {
         static const bool phone = request("{\"op\":\"screen\"}").starts_with("phone");
+        static const bool firefox = request("{\"op\":\"engine\"}") == "firefox";
         Conventions page;
         page.wordsOfItsOwn = true; // the browser's word boundaries
         page.upDownToEnds = true;
         page.arrowCollapsesSelection = true;
         page.notAtDesignedPlaces = phone;
+        page.noDoubleClicks = firefox;
         return page;
     }
 

@@ -34,7 +34,7 @@ function handler(hands, finish) {
   return async (json) => {
     const request = JSON.parse(json);
     switch (request.op) {
-    case 'click': await (phone && hands.touch ? hands.tap(request.at) : hands.click(request.at)); return null;
+    case 'click': await (phone && hands.touch ? hands.tapApart(request.at) : hands.click(request.at)); return null;
     // A double click's second press, or a double tap's second tap.
     case 'dblclick': await (phone && hands.touch ? hands.tap(request.at) : hands.secondClick(request.at)); return null;
     case 'down': await hands.down(keyNames[request.key] || request.key, request.modifiers); return null;
@@ -82,8 +82,19 @@ async function runPuppeteer() {
         await cdp.send('Input.dispatchKeyEvent', { type, key: character, text: type === 'keyDown' ? character : undefined,
                                                     unmodifiedText: character });
     }
+    // Two taps near one spot within the double-tap time are a double tap:
+    // a tap that is no second one waits that long.
+    let lastTap = { x: -100, y: -100, at: 0 };
+    const tapApart = async (at) => {
+      const wait = lastTap.at + 400 - Date.now();
+      if (Math.hypot(at.x - lastTap.x, at.y - lastTap.y) < 40 && wait > 0)
+        await new Promise((resolve) => setTimeout(resolve, wait));
+      lastTap = { x: at.x, y: at.y, at: Date.now() };
+      await page.touchscreen.tap(at.x, at.y);
+    };
     const hands = {
       touch: engine !== 'firefox',
+      tapApart,
       click: (at) => page.mouse.click(at.x, at.y),
       async secondClick(at) {
         await page.mouse.move(at.x, at.y);
