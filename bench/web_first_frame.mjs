@@ -47,7 +47,7 @@ const markup = await first.$eval('.stage', (stage) => stage.outerHTML);
 await first.close();
 const reference = `<!DOCTYPE html><html lang="ru"><head><meta charset="utf-8"><title>Тальвекс</title>
 <meta name="viewport" content="width=device-width, initial-scale=1"><link rel="icon" href="data:,">
-<style>${fullStyle}</style><script>${fontScript}</script></head><body>${markup}</body></html>`;
+<style>${fullStyle}</style><script>${fontScript.replace(/Module\.fonts = /, "")}</script></head><body>${markup}</body></html>`;
 await writeFile(path.join(folder, 'reference.html'), reference);
 
 // Marks, in milliseconds from the navigation's start, of each stage: the
