@@ -307,6 +307,12 @@ var LibraryTalvexDom = {
         _talvex_tab(TalvexDom.owners[TalvexDom.idOf(target)], arrow);
         return;
       }
+      // A button leaves the page where it is: Home, End and the page keys
+      // scroll nothing on the desktop (Firefox lost the focus to them).
+      if (target.tagName === 'BUTTON' && ['Home', 'End', 'PageUp', 'PageDown'].indexOf(event.key) >= 0) {
+        event.preventDefault();
+        return;
+      }
       // Enter on a button is the program's to decide, repeats included.
       if (target.tagName === 'BUTTON' && event.key === 'Enter') {
         event.preventDefault();
