@@ -46,7 +46,7 @@ def run(command, arguments, timeout=600):
     done = subprocess.run(shlex.split(command) + arguments, capture_output=True, encoding="utf-8", errors="replace",
                           timeout=timeout)
     if done.returncode != 0:
-        raise RuntimeError(f"{command} {' '.join(arguments)} ended with {done.returncode}:\n{done.stderr[-3000:]}")
+        raise RuntimeError(f"{command} {' '.join(arguments)} ended with {done.returncode}:\n{done.stdout[-1500:]}\n{done.stderr[-3000:]}")
     return done
 
 

@@ -92,11 +92,24 @@ async function runPuppeteer() {
       lastTap = { x: at.x, y: at.y, at: Date.now() };
       await page.touchscreen.tap(at.x, at.y);
     };
+    // A place below the screen's edge the pupil scrolls to first; one past
+    // its side (the centre of a label longer than the screen is wide) is
+    // pressed at the side.
+    const inView = async (at) => {
+      const [moved, width] = await page.evaluate((y) => {
+        if (y >= 0 && y < innerHeight) return [0, innerWidth];
+        const before = scrollY;
+        scrollBy(0, y - innerHeight / 2);
+        return [scrollY - before, innerWidth];
+      }, at.y);
+      return { x: Math.max(1, Math.min(at.x, width - 2)), y: at.y - moved };
+    };
     const hands = {
       touch: engine !== 'firefox',
-      tapApart,
-      click: (at) => page.mouse.click(at.x, at.y),
+      tapApart: async (at) => tapApart(await inView(at)),
+      click: async (at) => { const to = await inView(at); await page.mouse.click(to.x, to.y); },
       async secondClick(at) {
+        at = await inView(at);
         await page.mouse.move(at.x, at.y);
         await page.mouse.down({ clickCount: 2 });
         await page.mouse.up({ clickCount: 2 });
