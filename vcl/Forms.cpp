@@ -259,21 +259,38 @@ void TApplication::ShowModalBox(const AnsiString& text, vcl::MessageKind kind)
     for (TForm* form : allForms_)
         form->ForgetHeldKeys();
     ++openBoxes_;
+    if (boxStillOpen_)
+        waitingBoxes_.emplace_back(ShortenedForDisplay(text), kind);
+    else
+        OpenBox(ShortenedForDisplay(text), kind);
+}
+
+void TApplication::OpenBox(const AnsiString& text, vcl::MessageKind kind)
+{
     vcl::BoxState state = vcl::BoxState::Closed;
     try {
-        state = vcl::ShowMessageBox(title_, ShortenedForDisplay(text), kind);
+        state = vcl::ShowMessageBox(title_, text, kind);
     } catch (...) {
         MessageBoxClosed();
         throw;
     }
     if (state == vcl::BoxState::Closed)
         MessageBoxClosed();
+    else
+        boxStillOpen_ = true;
 }
 
 void TApplication::MessageBoxClosed()
 {
-    if (openBoxes_ == 0 || --openBoxes_ > 0)
+    boxStillOpen_ = false;
+    if (openBoxes_ == 0 || --openBoxes_ > 0) {
+        if (!waitingBoxes_.empty()) {
+            const auto [text, kind] = std::move(waitingBoxes_.front());
+            waitingBoxes_.pop_front();
+            OpenBox(text, kind);
+        }
         return;
+    }
     // Where the window system gives the focus back by itself this is where
     // it went already.
     if (TControl* control = std::exchange(focusAfterBox_, nullptr); control && control->CanFocus())

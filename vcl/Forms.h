@@ -4,6 +4,7 @@
 #include "vcl/Controls.h"
 #include "vcl/Program.h"
 
+#include <deque>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -135,8 +136,14 @@ private:
     // The forms it made, and every form there is, made by it or not.
     std::vector<std::unique_ptr<TForm>> forms_;
     std::vector<TForm*> allForms_;
+    void OpenBox(const AnsiString& text, vcl::MessageKind kind);
+
     int openBoxes_ = 0;
     TControl* focusAfterBox_ = nullptr;
+    // Boxes asked for while one that outlived vcl::ShowMessageBox is up:
+    // each is shown once the one before it is dismissed.
+    bool boxStillOpen_ = false;
+    std::deque<std::pair<AnsiString, vcl::MessageKind>> waitingBoxes_;
 };
 
 extern TApplication* Application;

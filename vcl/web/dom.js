@@ -9,7 +9,6 @@ var LibraryTalvexDom = {
     elements: [null], // by id; 0 is no element
     owners: [0],
     forms: [],
-    boxes: [], // waiting to be shown, first first
     openBox: null,
     // While boxes are up: the field the focus was in before the first, and
     // its selection, which it gets back if the focus goes back there.
@@ -360,9 +359,7 @@ var LibraryTalvexDom = {
 
     boxKey: {browser: 0, ok: 1, nothing: 2}, // as BoxKey in WebPeers.cpp
 
-    showBox: function() {
-      var box = TalvexDom.boxes.shift();
-      if (!box) return;
+    showBox: function(box) {
       var active = document.activeElement;
       if (!TalvexDom.selectionBehindBox && active && active.tagName === 'INPUT') {
         TalvexDom.selectionBehindBox = {element: active, start: active.selectionStart, end: active.selectionEnd,
@@ -449,7 +446,7 @@ var LibraryTalvexDom = {
       // to gets back its caret and selection.
       var behind = TalvexDom.selectionBehindBox;
       _talvex_box_closed();
-      if (TalvexDom.boxes.length) return TalvexDom.showBox();
+      if (TalvexDom.openBox) return; // the layer's next box
       TalvexDom.selectionBehindBox = null;
       if (behind && document.activeElement === behind.element)
         behind.element.setSelectionRange(behind.start, behind.end, behind.direction);
@@ -758,9 +755,9 @@ var LibraryTalvexDom = {
   },
 
   talvex_dom_box__deps: ['$TalvexDom'],
+  // One at a time: the layer holds the next until this one is dismissed.
   talvex_dom_box: function(title, text, error) {
-    TalvexDom.boxes.push({title: UTF8ToString(title), text: UTF8ToString(text), error: !!error});
-    if (!TalvexDom.openBox) TalvexDom.showBox();
+    TalvexDom.showBox({title: UTF8ToString(title), text: UTF8ToString(text), error: !!error});
   },
 };
 
