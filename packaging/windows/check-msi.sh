@@ -86,6 +86,20 @@ remove_all() {
 trap 'status=$?; [ $status -eq 0 ] || remove_all; exit $status' EXIT
 [ -z "$(uninstall_entries "$(registry)")" ] || { echo "a Talvex left installed by an earlier run: removing it"; remove_all; }
 
+# msiexec /i, tried again while the installer still finishes the removal
+# before (1618: another installation is in progress), as an administrator's
+# script would.
+install_msi() {
+    local status tries=0
+    while :; do
+        status=0
+        run msiexec /i "$@" || status=$?
+        [ $status -eq 1618 ] && [ $tries -lt 10 ] || return $status
+        tries=$((tries + 1))
+        sleep 1
+    done
+}
+
 # Installs a package, with msiexec's PROPERTY=VALUE arguments if given, and
 # checks in DIR the program and its documents, the shortcut and the one
 # Add/Remove Programs entry, of the package's version.
@@ -96,8 +110,9 @@ install() {
     version=$(msi_property "$package" ProductVersion)
     [ -n "$version" ] || fail "no ProductVersion in $package"
     echo "== install $(basename "$package") ($version) into ${dir#"$drive_c/"} $*"
-    run msiexec /i "$(windows_path "$package")" /qn '/l*v' "$(windows_path "$log")" "$@" ||
-        { tail -30 "$log" >&2; fail "msiexec /i ended with $?"; }
+    local status=0
+    install_msi "$(windows_path "$package")" /qn '/l*v' "$(windows_path "$log")" "$@" || status=$?
+    [ $status -eq 0 ] || { tail -30 "$log" >&2; fail "msiexec /i ended with $status"; }
     grep -q '^Property(S): ALLUSERS = 1' "$log" || fail "not installed for all users (ALLUSERS)"
     for file in talvex.exe COPYING.txt README.txt; do
         [ -f "$dir/$file" ] || fail "no $dir/$file"
