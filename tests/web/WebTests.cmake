@@ -83,7 +83,7 @@ endforeach()
 # as many sessions of 80 steps as about 20 s of each engine allows
 # (Firefox's driver takes a tenth of a second a step, the others a
 # hundredth).
-foreach(run chromium:15 firefox:3 webkit:15 chromium-phone:10 firefox-phone:2)
+foreach(run chromium:15 firefox:3 webkit:15 chromium-phone:10 firefox-phone:2 webkit-phone:10)
     string(REPLACE ":" ";" run ${run})
     list(GET run 0 engine)
     list(GET run 1 sessions)

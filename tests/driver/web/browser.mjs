@@ -64,14 +64,15 @@ export async function launch(engine = 'chromium', extraArgs = [], { preferences 
   return puppeteer.launch({ browser: 'chrome', executablePath, headless: true, args, userDataDir });
 }
 
-// A static server for one folder, bound to the loopback address only.
-export async function serve(folder) {
+// A static server for one folder, bound to the loopback address only;
+// pages of the tests' own (path: HTML) beside its files.
+export async function serve(folder, pages = {}) {
   const types = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm' };
   const server = createServer(async (request, response) => {
     const name = decodeURIComponent(new URL(request.url, 'http://x').pathname);
     const file = path.join(folder, path.normalize(name).replace(/^(\.\.[/\\])+/, ''));
     try {
-      const body = await readFile(file);
+      const body = Object.hasOwn(pages, name) ? pages[name] : await readFile(file);
       response.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' });
       response.end(body);
     } catch {

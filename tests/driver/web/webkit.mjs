@@ -39,6 +39,12 @@ const keyCodes = {
 };
 const keyValue = (key) => keyCodes[key] ?? key;
 
+// A phone's screen where the window cannot be that narrow: a page with the
+// page at `url` in a frame of that size at its top left.
+export const phoneFrame = (url, { width, height }) => `<!DOCTYPE html><html><head><meta charset="utf-8">
+<style>html,body{margin:0;overflow:hidden}iframe{border:0;display:block;width:${width}px;height:${height}px}</style></head>
+<body><iframe src="${url}"></iframe></body></html>`;
+
 function freePort() {
   return new Promise((resolve, reject) => {
     const server = createServer();
