@@ -15,7 +15,7 @@
 import path from 'node:path';
 import { writeFile } from 'node:fs/promises';
 import { launch, serve } from './browser.mjs';
-import { launchWebKit, phoneFrame } from './webkit.mjs';
+import { frameAddress, frameHost, launchWebKit } from './webkit.mjs';
 
 const [pagePath, engineAndScreen = 'chromium', ...testArgs] = process.argv.slice(2);
 const [engine, screen] = engineAndScreen.split('-');
@@ -23,7 +23,7 @@ const phone = screen === 'phone';
 const phoneSize = { width: 390, height: 844 };
 const query = testArgs.length ? '#' + encodeURIComponent(testArgs.join(' ')) : '';
 const pageName = path.basename(pagePath) + query;
-const server = await serve(path.dirname(path.resolve(pagePath)), { '/phone.html': phoneFrame(pageName, phoneSize) });
+const server = await serve(path.dirname(path.resolve(pagePath)), { '/frame.html': frameHost });
 const origin = server.url;
 const pageUrl = `${origin}/${pageName}`;
 const keyNames = { Space: ' ', KeyA: 'a', KeyC: 'c', KeyH: 'h', KeyV: 'v', KeyX: 'x', KeyZ: 'z' };
@@ -253,7 +253,7 @@ async function runWebKit() {
     const handle = handler(hands, (result) => { passed = result; });
     if (phone) {
       // The frame has the keyboard, and the scripts run in it.
-      await browser.navigate(`${origin}/phone.html`);
+      await browser.navigate(frameAddress(`${origin}/frame.html`, pageUrl, phoneSize));
       await browser.evaluateNow(() => { document.querySelector('iframe').focus(); });
       await browser.inFrame(0);
     } else {
