@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPixmap>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -96,8 +97,8 @@ public:
 
     void show(TForm& form) override
     {
-        shown_ = &form;
         QWidget* window = widget(form);
+        shown_ = window;
         form.Show();
         window->activateWindow();
         (void)QTest::qWaitForWindowActive(window);
@@ -201,7 +202,10 @@ public:
 
     TControl* focused(const TForm& form) override
     {
-        QWidget* focus = QApplication::focusWidget();
+        // With no window active (a compositor that does not give a window
+        // back its activation once a box over it has gone), the control
+        // the window's focus rests on, which takes the keys once it is.
+        QWidget* focus = QGuiApplication::focusWindow() ? QApplication::focusWidget() : widget(form)->focusWidget();
         for (TControl* control : form.Controls()) {
             if (widget(*control) == focus)
                 return control;
@@ -258,23 +262,29 @@ public:
         // A box is modal: it runs its own loop inside the action, and the
         // poll runs there, until it finds the box or the deadline passes.
         std::vector<Box> seen;
+        QPointer<QMessageBox> first;
+        // Any other box, opened over the first (which would hold `whileOpen`
+        // in its loop) or after it by the same action, is read and closed.
+        QTimer others;
+        others.setInterval(5);
+        QObject::connect(&others, &QTimer::timeout, [&] {
+            auto* other = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (other && !seen.empty() && other != first.data()) {
+                seen.push_back(read(*other));
+                other->button(QMessageBox::Ok)->click();
+            }
+        });
+        others.start();
         withOpenBox(action, [&](QMessageBox& box) {
+            first = &box;
             seen.push_back(read(box));
-            // Another box opened meanwhile would hold `whileOpen` in its loop.
-            QTimer poll;
-            poll.setInterval(5);
-            QObject::connect(&poll, &QTimer::timeout, [&] {
-                auto* inner = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-                if (inner && inner != &box) {
-                    seen.push_back(read(*inner));
-                    inner->button(QMessageBox::Ok)->click();
-                }
-            });
-            poll.start();
             whileOpen();
         }, static_cast<int>(deadline.count()));
+        others.stop();
         QApplication::processEvents();
         QApplication::processEvents();
+        if (!seen.empty())
+            activateAfterBoxes();
         return seen;
     }
 
@@ -364,13 +374,8 @@ public:
         poll.start();
         input();
         poll.stop();
-        // A desktop gives the window back its activation once the box over
-        // it has gone; Qt's headless platform leaves no window active.
-        if (!before && !QGuiApplication::focusWindow() && shown_) {
-            QWidget* window = widget(*shown_);
-            window->activateWindow();
-            (void)QTest::qWaitForWindowActive(window);
-        }
+        if (!before)
+            activateAfterBoxes();
     }
 
     Conventions conventions() const override
@@ -382,7 +387,18 @@ public:
     }
 
 private:
-    TForm* shown_ = nullptr;
+    // The window last shown, until it is gone with its form.
+    QPointer<QWidget> shown_;
+
+    // A desktop gives the window back its activation once the boxes over
+    // it have gone; Qt's headless platform leaves no window active.
+    void activateAfterBoxes()
+    {
+        if (!QGuiApplication::focusWindow() && shown_) {
+            shown_->activateWindow();
+            (void)QTest::qWaitForWindowActive(shown_.data());
+        }
+    }
 
     static QMessageBox* shownBox()
     {
