@@ -68,16 +68,16 @@ def first_difference(reference, other):
 
 def well_formed(actions):
     """As a pupil's hands make them: a key that goes down repeats and comes
-    up before anything else happens, and a double click's second press
-    follows its first."""
+    up, with the modifiers it went down with, before anything else happens,
+    and a double click's second press follows its first."""
     held = None
     for index, action in enumerate(actions):
         verb, _, rest = action.partition(" ")
         key = rest.split("+")[-1]
-        if held is not None and not (verb in ("repeat", "up") and key == held):
+        if held is not None and not ((verb == "repeat" and key == held.split("+")[-1]) or (verb == "up" and rest == held)):
             return False
         if verb == "down":
-            held = key
+            held = rest
         elif verb in ("repeat", "up") and held is None:
             return False
         elif verb == "up":

@@ -8,8 +8,8 @@
 #   tests/random/soak.sh [SECONDS] [FIRST_SEED]
 #
 # Trees used where built: build/release (recording, Qt), build/web (the
-# page in Chromium, Firefox, WebKit, and Chromium and Firefox at a phone's
-# size), build/win32 and build/win64 (under Wine, their prefixes started).
+# page in Chromium, Firefox and WebKit, in the designed layout and at a
+# phone's size), build/win32 and build/win64 (under Wine, their prefixes started).
 set -uo pipefail
 cd "$(dirname "$0")/../.."
 budget=${1:-300}
@@ -29,7 +29,7 @@ fi
 if [ -f build/web/tests/random_pupils_recorded.js ]; then
     export TALVEX_NODE_DIR=$PWD/build/web/node
     page=build/web/js-exceptions/tests/random_pupils.html
-    for engine in chromium:4 firefox:4 webkit:2 chromium-phone:4 firefox-phone:4; do
+    for engine in chromium:4 firefox:4 webkit:2 chromium-phone:4 firefox-phone:4 webkit-phone:2; do
         soak "${engine%:*}" "${engine#*:}" 10 "node --no-experimental-fetch build/web/tests/random_pupils_recorded.js" \
             "node tests/driver/web/run_scenarios.mjs $page ${engine%:*}"
     done

@@ -83,7 +83,7 @@ endforeach()
 # as many sessions of 80 steps as about 20 s of each engine allows
 # (Firefox's driver takes a tenth of a second a step, the others a
 # hundredth).
-foreach(run chromium:15 firefox:3 webkit:15 chromium-phone:10 firefox-phone:2)
+foreach(run chromium:15 firefox:3 webkit:15 chromium-phone:10 firefox-phone:2 webkit-phone:10)
     string(REPLACE ":" ";" run ${run})
     list(GET run 0 engine)
     list(GET run 1 sessions)
@@ -96,10 +96,15 @@ foreach(run chromium:15 firefox:3 webkit:15 chromium-phone:10 firefox-phone:2)
     set_tests_properties(random_pupils_in_${name} PROPERTIES TIMEOUT 600 ENVIRONMENT "${node_env}")
 endforeach()
 
-add_test(NAME web_page COMMAND node --test ${CMAKE_CURRENT_SOURCE_DIR}/web/page_test.mjs)
-add_test(NAME web_page_in_webkit COMMAND node --test ${CMAKE_CURRENT_SOURCE_DIR}/web/page_webkit_test.mjs)
+# What only the page has, one table of cases in each engine: a case the
+# engine's driver cannot carry out is reported skipped, with what it lacks.
+foreach(engine chromium firefox webkit)
+    add_test(NAME web_page_in_${engine} COMMAND node --test ${CMAKE_CURRENT_SOURCE_DIR}/web/page_test.mjs)
+    set_tests_properties(web_page_in_${engine} PROPERTIES TIMEOUT 300
+                         ENVIRONMENT "${node_env};TALVEX_PAGE=${PROJECT_BINARY_DIR}/talvex.html;TALVEX_ENGINE=${engine}")
+endforeach()
 add_test(NAME web_page_contrast COMMAND node --test ${CMAKE_CURRENT_SOURCE_DIR}/web/contrast_test.mjs)
-set_tests_properties(web_page web_page_in_webkit web_page_contrast PROPERTIES TIMEOUT 300
+set_tests_properties(web_page_contrast PROPERTIES TIMEOUT 300
                      ENVIRONMENT "${node_env};TALVEX_PAGE=${PROJECT_BINARY_DIR}/talvex.html")
 
 # The SCORM 1.2 package: its manifest, and the package played on the

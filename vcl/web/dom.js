@@ -320,7 +320,19 @@ var LibraryTalvexDom = {
         return;
       }
       if (target.tagName !== 'INPUT') return;
-      if (stroke && !TalvexDom.press(target, stroke)) event.preventDefault();
+      if (stroke && !TalvexDom.press(target, stroke)) {
+        event.preventDefault();
+      } else if (stroke && (event.key === 'ArrowUp' || event.key === 'ArrowDown') && !event.ctrlKey && !event.altKey &&
+                 !event.metaKey) {
+        // Up and Down go to the field's ends, Shift extending the selection
+        // there, in every engine: WebKit's Down collapsed a selection to
+        // its start.
+        event.preventDefault();
+        var end = event.key === 'ArrowDown' ? target.value.length : 0;
+        var anchor = !event.shiftKey ? end
+                   : target.selectionDirection === 'backward' ? target.selectionEnd : target.selectionStart;
+        target.setSelectionRange(Math.min(anchor, end), Math.max(anchor, end), end < anchor ? 'backward' : 'forward');
+      }
     },
 
     beforeinput: function(event) {

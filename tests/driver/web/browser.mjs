@@ -36,7 +36,8 @@ export function browserPath(engine) {
 
 // Headless, with nothing of its own to fetch: the machines that run the
 // tests have no way out, and the page must need none. Chromium's
-// preferences, if given, go into a fresh profile of their own.
+// preferences, if given, go into a fresh profile of their own; Firefox's
+// are its own settings' names.
 export async function launch(engine = 'chromium', extraArgs = [], { preferences } = {}) {
   const executablePath = browserPath(engine);
   if (!executablePath)
@@ -45,7 +46,8 @@ export async function launch(engine = 'chromium', extraArgs = [], { preferences 
     return puppeteer.launch({
       browser: 'firefox', executablePath, headless: true,
       extraPrefsFirefox: { 'network.captive-portal-service.enabled': false, 'app.update.enabled': false,
-                           'browser.safebrowsing.malware.enabled': false, 'dom.events.testing.asyncClipboard': true },
+                           'browser.safebrowsing.malware.enabled': false, 'dom.events.testing.asyncClipboard': true,
+                           ...preferences },
       args: extraArgs,
     });
   }
@@ -64,14 +66,15 @@ export async function launch(engine = 'chromium', extraArgs = [], { preferences 
   return puppeteer.launch({ browser: 'chrome', executablePath, headless: true, args, userDataDir });
 }
 
-// A static server for one folder, bound to the loopback address only.
-export async function serve(folder) {
+// A static server for one folder (or none), bound to the loopback address
+// only; pages of the tests' own (path: HTML) beside its files.
+export async function serve(folder, pages = {}) {
   const types = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm' };
   const server = createServer(async (request, response) => {
     const name = decodeURIComponent(new URL(request.url, 'http://x').pathname);
-    const file = path.join(folder, path.normalize(name).replace(/^(\.\.[/\\])+/, ''));
+    const file = path.join(folder || '', path.normalize(name).replace(/^(\.\.[/\\])+/, ''));
     try {
-      const body = await readFile(file);
+      const body = Object.hasOwn(pages, name) ? pages[name] : await readFile(folder ? file : '');
       response.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' });
       response.end(body);
     } catch {

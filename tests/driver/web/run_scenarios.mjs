@@ -7,20 +7,25 @@
 //   node run_scenarios.mjs PAGE [chromium|firefox|webkit][-phone] [options...]
 //
 // With -phone the page is shown on a phone's screen (390×844), its one
-// column, and pressed by touch where the engine has it.
+// column, and pressed by touch where the engine has it (Chromium, and
+// Firefox through WebDriver BiDi's touch pointer; WebKitGTK's driver sends
+// a touch pointer as the mouse). WebKit's window is never narrower than
+// 447 px: its phone is a frame of that size at the page's top left.
 
 import path from 'node:path';
 import { writeFile } from 'node:fs/promises';
 import { launch, serve } from './browser.mjs';
-import { launchWebKit } from './webkit.mjs';
+import { frameAddress, frameHost, launchWebKit } from './webkit.mjs';
 
 const [pagePath, engineAndScreen = 'chromium', ...testArgs] = process.argv.slice(2);
 const [engine, screen] = engineAndScreen.split('-');
 const phone = screen === 'phone';
-const server = await serve(path.dirname(path.resolve(pagePath)));
-const origin = server.url;
+const phoneSize = { width: 390, height: 844 };
 const query = testArgs.length ? '#' + encodeURIComponent(testArgs.join(' ')) : '';
-const pageUrl = `${origin}/${path.basename(pagePath)}${query}`;
+const pageName = path.basename(pagePath) + query;
+const server = await serve(path.dirname(path.resolve(pagePath)), { '/frame.html': frameHost });
+const origin = server.url;
+const pageUrl = `${origin}/${pageName}`;
 const keyNames = { Space: ' ', KeyA: 'a', KeyC: 'c', KeyH: 'h', KeyV: 'v', KeyX: 'x', KeyZ: 'z' };
 
 // The window's frame, where a grab photographs it.
@@ -61,7 +66,7 @@ async function runPuppeteer() {
   const browser = await launch(engine);
   try {
     const page = await browser.newPage();
-    await page.setViewport(phone ? { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true }
+    await page.setViewport(phone ? { ...phoneSize, deviceScaleFactor: 3, isMobile: true, hasTouch: true }
                                  : { width: 1024, height: 768 });
     if (engine !== 'firefox')
       await browser.defaultBrowserContext().overridePermissions(origin, ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
@@ -105,7 +110,7 @@ async function runPuppeteer() {
       return { x: Math.max(1, Math.min(at.x, width - 2)), y: at.y - moved };
     };
     const hands = {
-      touch: engine !== 'firefox',
+      touch: true,
       tapApart: async (at) => tapApart(await inView(at)),
       click: async (at) => { const to = await inView(at); await page.mouse.click(to.x, to.y); },
       async secondClick(at) {
@@ -184,14 +189,26 @@ function scratchFieldGone() {
 // WebKit over WebDriver classic: the runner fetches the page's requests
 // (outside.js) and hands back the answers.
 async function runWebKit() {
-  const browser = await launchWebKit();
+  const browser = await launchWebKit(phone ? { width: 1024, height: phoneSize.height } : {});
   try {
     let passed = null;
+    // As the Chromium runner's: a place below the screen's edge is scrolled
+    // to first, one past its side pressed at the side.
+    const inView = async (at) => {
+      const [moved, width] = await browser.evaluateNow((y) => {
+        if (y >= 0 && y < innerHeight) return [0, innerWidth];
+        const before = scrollY;
+        scrollBy(0, y - innerHeight / 2);
+        return [scrollY - before, innerWidth];
+      }, at.y);
+      return { x: Math.max(1, Math.min(at.x, width - 2)), y: at.y - moved };
+    };
     // WebKit counts two clicks at one spot within its double-click time as
     // a double click, however they were sent: a click that is no second
     // press keeps a few pixels from the last.
     let lastClick = { x: -100, y: -100, at: 0 };
-    const clickApart = (at) => {
+    const clickApart = async (at) => {
+      at = await inView(at);
       const near = Math.abs(at.x - lastClick.x) < 8 && Math.abs(at.y - lastClick.y) < 8 && Date.now() - lastClick.at < 1000;
       const x = near ? at.x - 9 : at.x;
       lastClick = { x, y: at.y, at: Date.now() };
@@ -234,7 +251,15 @@ async function runWebKit() {
       },
     };
     const handle = handler(hands, (result) => { passed = result; });
-    await browser.navigate(pageUrl);
+    if (phone) {
+      // The frame has the keyboard, and the scripts run in it.
+      await browser.navigate(frameAddress(`${origin}/frame.html`, pageUrl, phoneSize));
+      await browser.evaluateNow(() => { document.querySelector('iframe').focus(); });
+      await browser.inFrame(0);
+    } else {
+      await browser.navigate(pageUrl);
+    }
+    await browser.waitFor(() => !!window.talvexOutside);
     while (passed === null) {
       const { log, request } = await browser.evaluate(() => window.talvexOutside.take());
       for (const line of log)

@@ -39,6 +39,20 @@ const keyCodes = {
 };
 const keyValue = (key) => keyCodes[key] ?? key;
 
+// A screen narrower than the window can be: a page of the tests' own
+// with the page (its address `page`) in a frame of `width` × `height` at
+// its top left, as frameAddress asks for it.
+export const frameHost = `<!DOCTYPE html><html><head><meta charset="utf-8">
+<style>html,body{margin:0;overflow:hidden}iframe{border:0;display:block}</style></head><body><script>
+const asked = new URLSearchParams(location.search), frame = document.createElement('iframe');
+frame.style.width = asked.get('width') + 'px';
+frame.style.height = asked.get('height') + 'px';
+frame.src = asked.get('page');
+document.body.appendChild(frame);
+</script></body></html>`;
+export const frameAddress = (host, page, { width, height }) =>
+  `${host}?${new URLSearchParams({ page, width, height })}`;
+
 function freePort() {
   return new Promise((resolve, reject) => {
     const server = createServer();
@@ -88,7 +102,7 @@ async function call(base, method, path, body) {
 // arguments; it may return a promise.
 const scriptOf = (fn) => `return (${fn}).apply(null, arguments);`;
 
-export async function launchWebKit({ width = 1024, height = 768, screen = { width: 1600, height: 1200 } } = {}) {
+export async function launchWebKit({ width = 1024, height = 768, screen = { width: 1600, height: 1200 }, args = [] } = {}) {
   const binary = webKitPath();
   if (!binary)
     throw new Error('no MiniBrowser found: install the Debian packages libwebkit2gtk-4.1-0 and webkit2gtk-driver');
@@ -116,7 +130,7 @@ export async function launchWebKit({ width = 1024, height = 768, screen = { widt
       }
     }
     session = (await call(base, 'POST', '/session', {
-      capabilities: { alwaysMatch: { 'webkitgtk:browserOptions': { binary, args: ['--automation', '--javascript-can-access-clipboard=true'] } } },
+      capabilities: { alwaysMatch: { 'webkitgtk:browserOptions': { binary, args: ['--automation', '--javascript-can-access-clipboard=true', ...args] } } },
     })).sessionId;
   } catch (error) {
     stopAll();
