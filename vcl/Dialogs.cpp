@@ -13,37 +13,53 @@ namespace vcl {
 
 namespace {
 
-// The named keys that went down on a box and have not come up; a key the
-// window systems name no common way is not followed.
-std::array<bool, 5> heldFromBox{};
+// The named keys the layer follows; a key the window systems name no
+// common way is not.
+struct Followed {
+    bool down = false; // and not up since
+    bool box = false;  // the box's
+};
+std::array<Followed, 5> followed{};
 
-bool* heldFlag(keys::Named key)
+Followed* followedKey(keys::Named key)
 {
     const auto at = static_cast<std::size_t>(key);
-    return key != keys::Named::Other && at < heldFromBox.size() ? &heldFromBox[at] : nullptr;
+    return key != keys::Named::Other && at < followed.size() ? &followed[at] : nullptr;
 }
 
 } // namespace
 
 bool KeyDownOnBox(keys::Named key, bool autoRepeat, bool alt)
 {
-    bool* held = heldFlag(key);
-    const bool wasHeld = held && *held;
-    if (held)
-        *held = true;
-    return !autoRepeat && !wasHeld && !alt;
+    Followed* f = followedKey(key);
+    const bool boxes = f && f->box;
+    if (f)
+        *f = {true, true};
+    return !autoRepeat && !boxes && !alt;
+}
+
+void KeyDown(keys::Named key)
+{
+    if (Followed* f = followedKey(key))
+        f->down = true;
+}
+
+void BoxOpens()
+{
+    for (Followed& f : followed)
+        f.box = f.box || f.down;
 }
 
 void KeyUp(keys::Named key)
 {
-    if (bool* held = heldFlag(key))
-        *held = false;
+    if (Followed* f = followedKey(key))
+        *f = {};
 }
 
 bool HeldFromBox(keys::Named key)
 {
-    const bool* held = heldFlag(key);
-    return held && *held;
+    const Followed* f = followedKey(key);
+    return f && f->box;
 }
 
 } // namespace vcl

@@ -258,6 +258,7 @@ void TApplication::ShowModalBox(const AnsiString& text, vcl::MessageKind kind)
     // A key held as the box opens, or pressed on it, is not the button's.
     for (TForm* form : allForms_)
         form->ForgetHeldKeys();
+    vcl::BoxOpens();
     ++openBoxes_;
     if (boxStillOpen_)
         waitingBoxes_.emplace_back(ShortenedForDisplay(text), kind);
