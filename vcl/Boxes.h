@@ -15,20 +15,29 @@ namespace vcl {
 // repeats never reach it: a key held as the box opens would close it at
 // once and press the button behind again, a box a second. Nor does a key
 // with Alt, the window menu's, as Windows' own boxes have it.
-// A key held as a box opens, or that went down on it, is the box's until
-// it comes up (KeyUp): its downs meanwhile are repeats wherever they
-// arrive, whatever the window system says of them. Wine hands a held
-// key's next repeat on as a fresh press once a box has opened or gone.
+// A key that went down on a box, or opened it, is the box's until it comes
+// up (KeyUp): its downs meanwhile are repeats wherever they arrive,
+// whatever the window system says of them. Wine hands a held key's next
+// repeat on as a fresh press once a box has opened or gone.
 bool KeyDownOnBox(keys::Named key, bool autoRepeat, bool alt = false);
-// A key went down on a form (the layer hears Enter on a button).
-void KeyDown(keys::Named key);
-// A box opens: the keys down now are its.
-void BoxOpens();
 // A key came up, wherever the keyboard was; each back end says so.
 void KeyUp(keys::Named key);
-// The key is the box's: held as a box opened, or down on one, and not up
-// since.
+// The key is the box's: down on one, or it opened one, and not up since.
 bool HeldFromBox(keys::Named key);
+
+// While the layer handles a key going down on a form: a box that opens
+// meanwhile is the key's (BoxOpens, from the application).
+class KeyGoingDown {
+public:
+    explicit KeyGoingDown(keys::Named key);
+    ~KeyGoingDown();
+    KeyGoingDown(const KeyGoingDown&) = delete;
+    KeyGoingDown& operator=(const KeyGoingDown&) = delete;
+
+private:
+    keys::Named outer_;
+};
+void BoxOpens();
 
 } // namespace vcl
 

@@ -180,7 +180,7 @@ void TButton::Click()
 void TButton::EnterKeyDown(TShiftState shift, bool autoRepeat)
 {
     const TButton*& wentDownOn = Parent()->enterWentDownOn_;
-    vcl::KeyDown(keys::Named::Enter);
+    const vcl::KeyGoingDown going(keys::Named::Enter);
     if (vcl::HeldFromBox(keys::Named::Enter))
         autoRepeat = true;
     if (!autoRepeat)

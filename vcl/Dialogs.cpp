@@ -6,6 +6,7 @@
 #include "vcl/Peers.h"
 
 #include <array>
+#include <utility>
 
 void ShowMessage(const AnsiString& text) { Application->ShowModalBox(text, vcl::MessageKind::Plain); }
 
@@ -13,53 +14,51 @@ namespace vcl {
 
 namespace {
 
-// The named keys the layer follows; a key the window systems name no
-// common way is not.
-struct Followed {
-    bool down = false; // and not up since
-    bool box = false;  // the box's
-};
-std::array<Followed, 5> followed{};
+// The named keys that are a box's (KeyDownOnBox); a key the window systems
+// name no common way is not followed.
+std::array<bool, 5> boxes{};
+keys::Named goingDown = keys::Named::Other;
 
-Followed* followedKey(keys::Named key)
+bool* boxesKey(keys::Named key)
 {
     const auto at = static_cast<std::size_t>(key);
-    return key != keys::Named::Other && at < followed.size() ? &followed[at] : nullptr;
+    return key != keys::Named::Other && at < boxes.size() ? &boxes[at] : nullptr;
 }
 
 } // namespace
 
 bool KeyDownOnBox(keys::Named key, bool autoRepeat, bool alt)
 {
-    Followed* f = followedKey(key);
-    const bool boxes = f && f->box;
-    if (f)
-        *f = {true, true};
-    return !autoRepeat && !boxes && !alt;
-}
-
-void KeyDown(keys::Named key)
-{
-    if (Followed* f = followedKey(key))
-        f->down = true;
-}
-
-void BoxOpens()
-{
-    for (Followed& f : followed)
-        f.box = f.box || f.down;
+    bool* held = boxesKey(key);
+    const bool wasHeld = held && *held;
+    if (held)
+        *held = true;
+    return !autoRepeat && !wasHeld && !alt;
 }
 
 void KeyUp(keys::Named key)
 {
-    if (Followed* f = followedKey(key))
-        *f = {};
+    if (bool* held = boxesKey(key))
+        *held = false;
+    // Up before its handling has ended (a box's own loop runs inside it):
+    // a box opened after is not its.
+    if (key == goingDown)
+        goingDown = keys::Named::Other;
 }
 
 bool HeldFromBox(keys::Named key)
 {
-    const Followed* f = followedKey(key);
-    return f && f->box;
+    const bool* held = boxesKey(key);
+    return held && *held;
+}
+
+KeyGoingDown::KeyGoingDown(keys::Named key) : outer_(std::exchange(goingDown, key)) {}
+KeyGoingDown::~KeyGoingDown() { goingDown = outer_; }
+
+void BoxOpens()
+{
+    if (bool* held = boxesKey(goingDown))
+        *held = true;
 }
 
 } // namespace vcl

@@ -80,7 +80,7 @@ const Sequence sequences[] = {
      {"box: -", "focus: Button1"}, 1},
     // Random pupils on Win32: Wine handed the next repeat of the Enter that
     // opened the box to the box as a fresh press, and it closed.
-    {"Enter held as a box opens is the box's until it comes up, whatever its repeats say",
+    {"Enter that opens a box is the box's until it comes up, whatever its repeats say",
      {"click Button2", "click Button1", "click OK", "down Enter", "down Enter", "up Enter"},
      {"box: Тальвекс: \"Заполни все поля\"", "focus: the box"}, 2},
     {"Enter with Shift, Ctrl or Alt on New does not press it",
