@@ -26,7 +26,7 @@ void KeyUp(keys::Named key);
 bool HeldFromBox(keys::Named key);
 
 // While the layer handles a key going down on a form: a box that opens
-// meanwhile is the key's (BoxOpens, from the application).
+// meanwhile is the key's. The application keeps what the boxes have.
 class KeyGoingDown {
 public:
     explicit KeyGoingDown(keys::Named key);
@@ -37,7 +37,6 @@ public:
 private:
     keys::Named outer_;
 };
-void BoxOpens();
 
 } // namespace vcl
 

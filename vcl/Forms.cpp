@@ -11,6 +11,13 @@
 
 namespace {
 TApplication theApplication;
+
+// Where a key is kept among the keys the boxes have: past the end for one
+// not followed.
+std::size_t keyPlace(keys::Named key)
+{
+    return key == keys::Named::Other ? std::size_t(-1) : static_cast<std::size_t>(key);
+}
 } // namespace
 
 TApplication* Application = &theApplication;
@@ -258,12 +265,36 @@ void TApplication::ShowModalBox(const AnsiString& text, vcl::MessageKind kind)
     // A key held as the box opens, or pressed on it, is not the button's.
     for (TForm* form : allForms_)
         form->ForgetHeldKeys();
-    vcl::BoxOpens();
+    if (keyPlace(keyGoingDown_) < keysOfBoxes_.size())
+        keysOfBoxes_[keyPlace(keyGoingDown_)] = true;
     ++openBoxes_;
     if (boxStillOpen_)
         waitingBoxes_.emplace_back(ShortenedForDisplay(text), kind);
     else
         OpenBox(ShortenedForDisplay(text), kind);
+}
+
+bool TApplication::KeyDownOnBox(keys::Named key, bool autoRepeat, bool alt)
+{
+    const bool wasHeld = HeldFromBox(key);
+    if (keyPlace(key) < keysOfBoxes_.size())
+        keysOfBoxes_[keyPlace(key)] = true;
+    return !autoRepeat && !wasHeld && !alt;
+}
+
+void TApplication::KeyUp(keys::Named key)
+{
+    if (keyPlace(key) < keysOfBoxes_.size())
+        keysOfBoxes_[keyPlace(key)] = false;
+    // Up before its handling has ended (a box's own loop runs inside it):
+    // a box opened after is not its.
+    if (key == keyGoingDown_)
+        keyGoingDown_ = keys::Named::Other;
+}
+
+bool TApplication::HeldFromBox(keys::Named key) const
+{
+    return keyPlace(key) < keysOfBoxes_.size() && keysOfBoxes_[keyPlace(key)];
 }
 
 void TApplication::OpenBox(const AnsiString& text, vcl::MessageKind kind)

@@ -3,11 +3,14 @@
 
 #include "vcl/Controls.h"
 #include "vcl/Program.h"
+#include "rtl/Keys.h"
 
+#include <array>
 #include <deque>
 #include <exception>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace vcl {
@@ -123,6 +126,15 @@ public:
     // dismissed.
     void MessageBoxClosed();
 
+    // The keys the boxes have (vcl/Boxes.h): one that went down on a box,
+    // or whose press opened one, until it comes up.
+    bool KeyDownOnBox(keys::Named key, bool autoRepeat, bool alt);
+    void KeyUp(keys::Named key);
+    bool HeldFromBox(keys::Named key) const;
+    // The key whose going down on a form the layer handles now; gives the
+    // one before.
+    keys::Named SetKeyGoingDown(keys::Named key) { return std::exchange(keyGoingDown_, key); }
+
 private:
     friend class TForm;
     // What a form asks for its controls (TWinControl).
@@ -144,6 +156,10 @@ private:
     // each is shown once the one before it is dismissed.
     bool boxStillOpen_ = false;
     std::deque<std::pair<AnsiString, vcl::MessageKind>> waitingBoxes_;
+    // By keys::Named; a key the window systems name no common way is not
+    // followed.
+    std::array<bool, 5> keysOfBoxes_{};
+    keys::Named keyGoingDown_ = keys::Named::Other;
 };
 
 extern TApplication* Application;
