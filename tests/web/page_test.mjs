@@ -398,6 +398,28 @@ group('screens:', [
       await tab.close();
     },
   },
+  // Chromium kept the selection for a menu of its own.
+  ...[['right', 3], ['left', 0]].map(([end, caret]) => ({
+    name: `a tap at the ${end} end of the focused field with its text selected puts the caret there`,
+    needs: ['touch'],
+    async run(t) {
+      const tab = await t.open(t.pageUrl, { viewport: phone });
+      await pressButton(tab, 'Новый', { tap: true });
+      const row = await tab.evaluate(() => [...document.querySelectorAll('.client input')].indexOf(document.activeElement));
+      await tab.type('123');
+      await tab.press('Home', ['Shift']);
+      const at = await tab.evaluate((row, end) => {
+        const r = document.querySelectorAll('.client input')[row].getBoundingClientRect();
+        return { x: end === 'right' ? r.right - 4 : r.left + 2, y: r.top + r.height / 2 };
+      }, row, end);
+      await tab.tap(at.x, at.y);
+      assert.deepEqual(await tab.evaluate((row) => {
+        const input = document.querySelectorAll('.client input')[row];
+        return [document.activeElement === input, input.selectionStart, input.selectionEnd];
+      }, row), [true, caret, caret]);
+      await tab.close();
+    },
+  })),
   // Upright, the last field and Check fit above the keyboard; sideways only
   // the field does, at its designed size.
   ...[[phone, 300, true], [{ ...phone, width: 844, height: 390 }, 160, false]].map(([screen, keyboardUp, both]) => ({

@@ -88,14 +88,17 @@ async function runPuppeteer() {
                                                     unmodifiedText: character });
     }
     // Two taps near one spot within the double-tap time are a double tap:
-    // a tap that is no second one waits that long.
+    // a tap that is no second one waits that long after the last one ended
+    // and more (Chromium's 400 ms, counted from the last tap's end: a tap
+    // on a disabled field, then one at that spot as it took text, put the
+    // caret before the text).
     let lastTap = { x: -100, y: -100, at: 0 };
     const tapApart = async (at) => {
-      const wait = lastTap.at + 400 - Date.now();
+      const wait = lastTap.at + 600 - Date.now();
       if (Math.hypot(at.x - lastTap.x, at.y - lastTap.y) < 40 && wait > 0)
         await new Promise((resolve) => setTimeout(resolve, wait));
-      lastTap = { x: at.x, y: at.y, at: Date.now() };
       await page.touchscreen.tap(at.x, at.y);
+      lastTap = { x: at.x, y: at.y, at: Date.now() };
     };
     // A place below the screen's edge the pupil scrolls to first; one past
     // its side (the centre of a label longer than the screen is wide) is
