@@ -226,27 +226,9 @@ async function openWebKitTab(browser, window, host, url, { viewport = { width: 1
         throw new Error('WebKit photographs the whole viewport only');
       return browser.screenshot();
     },
-    // The page may not use the clipboard unasked: the keys copy in a field
-    // of the test's, the focus put back after; the page's paste is the
-    // browser's paste command (WebKitGTK binds none to Shift+Insert).
-    async setClipboard(text) {
-      await browser.evaluateNow((text) => {
-        const active = document.activeElement;
-        const field = document.createElement('textarea');
-        field.talvexBefore = active;
-        field.id = 'talvex-scratch';
-        document.body.appendChild(field);
-        field.value = text;
-        field.focus();
-        field.select();
-      }, text);
-      await browser.press('c', ['Control']);
-      await browser.evaluateNow(() => {
-        const field = document.getElementById('talvex-scratch');
-        field.remove();
-        field.talvexBefore?.focus();
-      });
-    },
+    // The page's paste is the browser's paste command: WebKitGTK binds
+    // none to Shift+Insert.
+    setClipboard: (text) => browser.setClipboard(text),
     paste: () => browser.evaluateNow(() => { document.execCommand('paste'); }),
     reload: async () => {
       await load();
