@@ -140,13 +140,17 @@ group('the page', [
   }]),
   {
     name: 'runs in a browser with no decompressor of its own, its program inflated by the page',
-    needs: ['scriptBeforePage'],
     async run(t) {
-      const tab = await t.open(t.pageUrl, { beforeLoad: () => { delete window.DecompressionStream; } });
-      await answerQuestion(tab);
-      assert.ok((await texts(tab)).includes('4 баллов'), (await texts(tab)).join('|'));
-      assert.deepEqual(await tab.problems(), []);
-      await tab.close();
+      const older = await openBrowser(t.engine, { decompressor: false });
+      try {
+        const tab = await older.open(t.pageUrl);
+        assert.equal(await tab.evaluate(() => typeof DecompressionStream), 'undefined');
+        await answerQuestion(tab);
+        assert.ok((await texts(tab)).includes('4 баллов'), (await texts(tab)).join('|'));
+        assert.deepEqual(await tab.problems(), []);
+      } finally {
+        await older.close();
+      }
     },
   },
   {
@@ -207,18 +211,21 @@ group('the page', [
   },
   {
     name: 'stands at its designed size on a large screen, drawn at twice the pixels at 2x',
-    needs: ['pixelRatio'],
     async run(t) {
-      const tab = await t.open(t.pageUrl, { viewport: { width: 1280, height: 800, deviceScaleFactor: 2 } });
-      const client = await tab.evaluate(() => document.querySelector('.client').getBoundingClientRect().toJSON());
-      assert.equal(client.width, 649);
-      assert.equal(client.height, 466);
-      // Centred.
-      const frame = await tab.evaluate(() => document.querySelector('.window').getBoundingClientRect().toJSON());
-      assert.ok(Math.abs(frame.left + frame.width / 2 - 640) <= 1, JSON.stringify(frame));
-      const shot = await tab.screenshot({ x: client.x, y: client.y, width: 100, height: 100 });
-      assert.equal(shot.readUInt32BE(16), 200); // the PNG's width, in device pixels
-      await tab.close();
+      const sharp = await openBrowser(t.engine, { pixelRatio: 2 });
+      try {
+        const tab = await sharp.open(t.pageUrl, { viewport: { width: 1280, height: 800 } });
+        const client = await tab.evaluate(() => document.querySelector('.client').getBoundingClientRect().toJSON());
+        assert.equal(client.width, 649);
+        assert.equal(client.height, 466);
+        // Centred.
+        const frame = await tab.evaluate(() => document.querySelector('.window').getBoundingClientRect().toJSON());
+        assert.ok(Math.abs(frame.left + frame.width / 2 - 640) <= 1, JSON.stringify(frame));
+        const shot = await tab.screenshot();
+        assert.equal(shot.readUInt32BE(16), 2560); // the PNG's width, in device pixels
+      } finally {
+        await sharp.close();
+      }
     },
   },
   {

@@ -128,14 +128,14 @@ function scratchFieldGone() {
 // arguments; it may return a promise.
 const scriptOf = (fn) => `return (${fn}).apply(null, arguments);`;
 
-export async function launchWebKit({ width = 1024, height = 768, screen = { width: 1600, height: 1200 }, args = [] } = {}) {
+export async function launchWebKit({ width = 1024, height = 768, screen = { width: 1600, height: 1200 }, args = [], env = {} } = {}) {
   const binary = webKitPath();
   if (!binary)
     throw new Error('no MiniBrowser found: install the Debian packages libwebkit2gtk-4.1-0 and webkit2gtk-driver');
   const x = await startXvfb(screen.width, screen.height);
   const port = await freePort();
   const driver = spawn('WebKitWebDriver', [`--port=${port}`], {
-    env: { ...process.env, DISPLAY: x.display, WAYLAND_DISPLAY: '', GDK_BACKEND: 'x11', LIBGL_ALWAYS_SOFTWARE: '1' },
+    env: { ...process.env, DISPLAY: x.display, WAYLAND_DISPLAY: '', GDK_BACKEND: 'x11', LIBGL_ALWAYS_SOFTWARE: '1', ...env },
     stdio: ['ignore', 'ignore', 'pipe'],
   });
   let driverErrors = '';
