@@ -406,7 +406,7 @@ group('screens:', [
     },
   },
   // Chromium kept the selection for a menu of its own.
-  ...[['right', 3], ['left', 0]].map(([end, caret]) => ({
+  ...[['right', 3, false], ['left', 0, false]].map(([end, caret]) => ({
     name: `a tap at the ${end} end of the focused field with its text selected puts the caret there`,
     needs: ['touch'],
     async run(t) {
@@ -427,6 +427,32 @@ group('screens:', [
       await tab.close();
     },
   })),
+  // A random pupil's keys: Tab selected the given amount, a box came and
+  // went, and Chromium kept that selection through a tap on the field.
+  {
+    name: 'a tap at the end of the given amount, its text selected by keys before a box, puts the caret after it',
+    needs: ['touch'],
+    async run(t) {
+      const tab = await t.open(t.pageUrl, { viewport: phone });
+      for (const [key, modifiers] of [[' '], ['Tab', ['Shift']], [' ']])
+        await tab.press(key, modifiers);
+      await pressButton(tab, 'Проверить', { tap: true });
+      await until(tab, () => !!document.querySelector('dialog[open]'));
+      for (const [key, modifiers] of [['Escape'], [' '], ['Tab'], [' ', ['Control']]])
+        await tab.press(key, modifiers);
+      const given = (await values(tab)).findIndex((value) => value !== '');
+      const at = await tab.evaluate((row) => {
+        const r = document.querySelectorAll('.client input')[row].getBoundingClientRect();
+        return { x: r.right - 4, y: r.top + r.height / 2 };
+      }, given);
+      await tab.tap(at.x, at.y);
+      assert.deepEqual(await tab.evaluate((row) => {
+        const input = document.querySelectorAll('.client input')[row];
+        return [document.activeElement === input, input.selectionStart === input.value.length, input.selectionEnd === input.value.length];
+      }, given), [true, true, true]);
+      await tab.close();
+    },
+  },
   // Upright, the last field and Check fit above the keyboard; sideways only
   // the field does, at its designed size.
   ...[[phone, 300, true], [{ ...phone, width: 844, height: 390 }, 160, false]].map(([screen, keyboardUp, both]) => ({

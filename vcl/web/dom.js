@@ -41,15 +41,16 @@ var LibraryTalvexDom = {
         if (TalvexDom.openBox ? !TalvexDom.openBox.contains(target)
                               : !target.closest('input:not(:disabled), button:not(:disabled), dialog'))
           event.preventDefault();
-        // A tap in the focused field with its text selected puts the caret
-        // where it lands, as a press does (and Firefox): Chromium kept the
-        // selection for a menu of its own.
+        // A tap in a field with its text selected (or left selected when
+        // the focus went) puts the caret where it lands, as a press does
+        // (and Firefox): Chromium kept the selection for a menu of its own.
         var touch = event.changedTouches[0];
-        if (target.tagName === 'INPUT' && target === document.activeElement && target.selectionStart !== target.selectionEnd &&
-            touch && document.caretPositionFromPoint) {
+        if (target.tagName === 'INPUT' && !target.disabled && !TalvexDom.openBox &&
+            target.selectionStart !== target.selectionEnd && touch && document.caretPositionFromPoint) {
           var at = document.caretPositionFromPoint(touch.clientX, touch.clientY);
           if (at && at.offsetNode === target) {
             event.preventDefault();
+            if (document.activeElement !== target) target.focus();
             target.setSelectionRange(at.offset, at.offset);
           }
         }
