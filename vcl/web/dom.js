@@ -771,6 +771,14 @@ var LibraryTalvexDom = {
     });
   },
 
+  // Every key that comes up, wherever the focus is, the layer is told of.
+  talvex_dom_key_ups__deps: ['$TalvexDom'],
+  talvex_dom_key_ups: function() {
+    if (TalvexDom.hearsKeyUps) return;
+    TalvexDom.hearsKeyUps = true;
+    document.addEventListener('keyup', function(event) { _talvex_key_up(TalvexDom.named[event.key] || 0); }, true);
+  },
+
   talvex_dom_language: function(code) {
     document.documentElement.lang = UTF8ToString(code);
   },
