@@ -7,14 +7,23 @@
 // back ends and tests.
 
 #include "rtl/AnsiString.h"
+#include "rtl/Keys.h"
 
 namespace vcl {
 
-// Whether an open box answers a key going down. A key's repeats never
-// reach it: a key held as the box opens would close it at once and press
-// the button behind again, a box a second. Nor does a key with Alt, the
-// window menu's, as Windows' own boxes have it.
-inline bool BoxTakesKey(bool autoRepeat, bool alt = false) { return !autoRepeat && !alt; }
+// A key went down on an open box: whether the box answers it. A key's
+// repeats never reach it: a key held as the box opens would close it at
+// once and press the button behind again, a box a second. Nor does a key
+// with Alt, the window menu's, as Windows' own boxes have it.
+// The key is the box's until it comes up (KeyUp): its downs meanwhile are
+// repeats wherever they arrive, whatever the window system says of them.
+// Once a box has gone, Wine hands a held key's next repeat to the button
+// behind as a fresh press.
+bool KeyDownOnBox(keys::Named key, bool autoRepeat, bool alt = false);
+// A key came up, wherever the keyboard was; each back end says so.
+void KeyUp(keys::Named key);
+// The key went down on a box and has not come up since.
+bool HeldFromBox(keys::Named key);
 
 } // namespace vcl
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "vcl/Controls.h"
 
+#include "vcl/Boxes.h"
 #include "vcl/Peers.h"
 #include "rtl/Keys.h"
 
@@ -179,6 +180,8 @@ void TButton::Click()
 void TButton::EnterKeyDown(TShiftState shift, bool autoRepeat)
 {
     const TButton*& wentDownOn = Parent()->enterWentDownOn_;
+    if (vcl::HeldFromBox(keys::Named::Enter))
+        autoRepeat = true;
     if (!autoRepeat)
         wentDownOn = this;
     else if (wentDownOn != this)

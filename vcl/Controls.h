@@ -247,7 +247,8 @@ public:
     // held; the back end does nothing else with it. Without Shift, Ctrl or
     // Alt it clicks the button. A held key's repeats click only the button
     // it went down on: not one that took the focus meanwhile, as New does
-    // once Check has been pressed.
+    // once Check has been pressed. Nor does an Enter that went down on a
+    // box, until it comes up (vcl::KeyDownOnBox).
     void EnterKeyDown(TShiftState shift, bool autoRepeat);
 
     TFocusClaim FocusClaim() const override { return TFocusClaim::Button; }

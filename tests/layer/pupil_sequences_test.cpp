@@ -73,6 +73,11 @@ const Sequence sequences[] = {
     {"Enter held down on a box closes it once, and its repeats press nothing behind it",
      {"click Button2", "click Button1", "down Enter", "repeat Enter", "repeat Enter", "up Enter"},
      {"box: -", "focus: Button1"}, 1},
+    // Random pupils on Win32: once Enter had closed the box, Wine handed its
+    // next repeat to Check as a fresh press, and the box opened again.
+    {"Enter down on a box is the box's until it comes up, whatever its repeats say",
+     {"click Button2", "click Button1", "down Enter", "down Enter", "down Enter", "up Enter"},
+     {"box: -", "focus: Button1"}, 1},
     {"Enter with Shift, Ctrl or Alt on New does not press it",
      {"down Shift+Enter", "up Shift+Enter", "down Ctrl+Enter", "up Ctrl+Enter", "down Alt+Enter", "up Alt+Enter"},
      {"question: \"\"", "focus: Button2"}, 0},

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "random/Session.h"
 
+#include "vcl/Boxes.h"
 #include "vcl/Forms.h"
 
 #include <deque>
@@ -102,6 +103,10 @@ std::vector<std::string> faultsOf(const Screen& screen)
 
 Session::Session(driver::Driver& ui, std::uint64_t seed) : ui_(ui), state_(seed)
 {
+    // As a program started afresh: a key the last session left down on a
+    // box is not this one's.
+    for (const keys::Named key : {keys::Named::Backspace, keys::Named::Enter, keys::Named::Escape, keys::Named::Tab})
+        vcl::KeyUp(key);
     Application->SetTitle(u8"Тальвекс");
     QuizState = quiz::State();
     quiz::startUp(QuizState);

@@ -305,6 +305,18 @@ void focusNext(NativePeer& form, bool backwards)
     next->peer->SetFocus();
 }
 
+// The key as every window system names it.
+keys::Named named(Key key)
+{
+    switch (key) {
+    case Key::Tab: return keys::Named::Tab;
+    case Key::Enter: return keys::Named::Enter;
+    case Key::Escape: return keys::Named::Escape;
+    case Key::Backspace: return keys::Named::Backspace;
+    default: return keys::Named::Other;
+    }
+}
+
 void buttonKeyDown(NativePeer& button, Key key, unsigned modifiers, bool autoRepeat)
 {
     // A form's dialog keys: the arrows move the focus from a button, as the
@@ -329,7 +341,7 @@ void buttonKeyDown(NativePeer& button, Key key, unsigned modifiers, bool autoRep
 void KeyDown(NativePeer& form, Key key, unsigned modifiers, bool autoRepeat)
 {
     if (!system().boxes.empty()) {
-        if (!BoxTakesKey(autoRepeat, modifiers & Alt))
+        if (!KeyDownOnBox(named(key), autoRepeat, modifiers & Alt))
             return;
         OpenBox& box = system().boxes.back();
         if (key == Key::Enter || key == Key::Escape)
@@ -353,6 +365,7 @@ void KeyDown(NativePeer& form, Key key, unsigned modifiers, bool autoRepeat)
 
 void KeyUp(NativePeer& form, Key key, unsigned)
 {
+    vcl::KeyUp(named(key));
     if (key != Key::Space)
         return;
     if (!system().boxes.empty()) {

@@ -20,6 +20,19 @@
 
 namespace vcl::qt {
 
+keys::Named NamedKey(int qtKey)
+{
+    switch (qtKey) {
+    case Qt::Key_Backspace: return keys::Named::Backspace;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return keys::Named::Enter;
+    case Qt::Key_Escape: return keys::Named::Escape;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: return keys::Named::Tab;
+    default: return keys::Named::Other;
+    }
+}
+
 namespace {
 
 // Control characters, Ctrl+Backspace's 127 among them, type no text.
@@ -33,10 +46,7 @@ std::optional<AnsiString> TypedCharacters(const QKeyEvent& event)
     const int key = event.key();
     const auto modifiers = event.modifiers();
     keys::Stroke stroke;
-    stroke.named = key == Qt::Key_Backspace                         ? keys::Named::Backspace
-                   : key == Qt::Key_Return || key == Qt::Key_Enter ? keys::Named::Enter
-                   : key == Qt::Key_Escape                         ? keys::Named::Escape
-                                                                   : keys::Named::Other;
+    stroke.named = NamedKey(key);
     if (key >= Qt::Key_A && key <= Qt::Key_Z)
         stroke.letter = static_cast<char>('A' + key - Qt::Key_A);
     stroke.control = modifiers & Qt::ControlModifier;

@@ -89,6 +89,24 @@ QIcon mainIcon()
     return icon;
 }
 
+// Every key that comes up, whichever window has the keyboard, the layer is
+// told of; a held key's repeats come up as repeats, and are not.
+class KeyReleases : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyRelease) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (!key->isAutoRepeat())
+                KeyUp(NamedKey(key->key()));
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 // Screen readers announce the program by its title, not by the name of
 // its file.
 class TitledApplication : public QAccessibleApplication {
@@ -323,7 +341,13 @@ protected:
         if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
             const auto* key = static_cast<QKeyEvent*>(event);
             const bool alt = key->modifiers() & Qt::AltModifier;
-            if ((key->isAutoRepeat() || alt) && !BoxTakesKey(key->isAutoRepeat(), alt))
+            // A key comes to OK, and what OK leaves goes on to the box: it
+            // went down on the box once.
+            QWidget* focus = QApplication::focusWidget();
+            const bool arriving = watched == focus || !isAncestorOf(focus);
+            if (event->type() == QEvent::KeyPress
+                    ? arriving && !KeyDownOnBox(NamedKey(key->key()), key->isAutoRepeat(), alt)
+                    : key->isAutoRepeat() || alt) // the release of a key it did not take
                 return true;
         }
         return QMessageBox::eventFilter(watched, event);
@@ -413,6 +437,7 @@ void StartWindowSystem()
     for (const auto& [type, message] : heldBack)
         previous(type, QMessageLogContext(), QString::fromStdString(message));
     heldBack.clear();
+    application->installEventFilter(new KeyReleases(application.get()));
 
     static const bool accessible = (QAccessible::installFactory(accessibleFor), StartAccessibility(), true);
     (void)accessible;

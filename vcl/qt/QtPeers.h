@@ -7,6 +7,7 @@
 #include "vcl/Forms.h"
 #include "vcl/Peers.h"
 #include "vcl/qt/QtText.h"
+#include "rtl/Keys.h"
 
 #include <QColor>
 #include <QFont>
@@ -53,6 +54,9 @@ void AnnounceWith(QWidget& widget, const QString& text);
 // Screen readers' own view of the back end's widgets, where Qt's needs
 // mending; from the start of the window system.
 void StartAccessibility();
+
+// A key as every window system names it (keys::Named).
+keys::Named NamedKey(int qtKey);
 
 // The peers of the controls placed on a form, made in its window.
 std::unique_ptr<LabelPeer> CreateLabelPeer(QWidget& form);

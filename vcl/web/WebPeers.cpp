@@ -41,6 +41,7 @@ void talvex_dom_tab_order(int form, const int* ids, int count);
 void talvex_dom_show(int form);
 void talvex_dom_title(const char* utf8);
 void talvex_dom_language(const char* code);
+void talvex_dom_key_ups();
 void talvex_dom_started();
 void talvex_dom_box(const char* title, const char* text, bool error);
 }
@@ -252,12 +253,16 @@ extern "C" EMSCRIPTEN_KEEPALIVE int talvex_box_key(int named, int letter, bool c
     const keys::Stroke stroke{static_cast<keys::Named>(named), static_cast<char>(letter), ctrl, alt, meta,
                               static_cast<char32_t>(codePoint)};
     BoxKey done = BoxKey::Browser;
+    const bool takes = vcl::KeyDownOnBox(stroke.named, repeat, alt);
     if (keys::PressesBoxButton(stroke))
-        done = vcl::BoxTakesKey(repeat, alt) ? BoxKey::Ok : BoxKey::Nothing;
+        done = takes ? BoxKey::Ok : BoxKey::Nothing;
     else if (stroke.named == keys::Named::Tab)
         done = BoxKey::Nothing; // OK is the box's one control
     return static_cast<int>(done);
 }
+
+// Called by the page for every key that comes up, named as dom.js names it.
+extern "C" EMSCRIPTEN_KEEPALIVE void talvex_key_up(int named) { vcl::KeyUp(static_cast<keys::Named>(named)); }
 
 namespace vcl {
 
@@ -265,7 +270,11 @@ std::unique_ptr<FormPeer> CreateFormPeer() { return std::make_unique<web::WebFor
 
 // The page is there before the program starts; it speaks the program's
 // language.
-void StartWindowSystem() { talvex_dom_language(Application->Identity().Language); }
+void StartWindowSystem()
+{
+    talvex_dom_language(Application->Identity().Language);
+    talvex_dom_key_ups();
+}
 
 void SetApplicationTitle(const AnsiString& title) { talvex_dom_title(title.ToUtf8().c_str()); }
 

@@ -2,6 +2,7 @@
 // The window system's start and end for the program, its hidden
 // application window with the taskbar button, and the message loop.
 #include "vcl/win32/Win32Peers.h"
+#include "vcl/Boxes.h"
 
 #include <commctrl.h>
 
@@ -123,6 +124,8 @@ void FormDestroyed(HWND form)
 
 void ProcessMessage(MSG& message)
 {
+    if (message.message == WM_KEYUP || message.message == WM_SYSKEYUP)
+        KeyUp(NamedKey(message.wParam));
     HWND root = message.hwnd ? GetAncestor(message.hwnd, GA_ROOT) : nullptr;
     if (IsFormWindow(root) && IsDialogMessageW(root, &message))
         return;

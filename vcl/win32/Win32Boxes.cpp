@@ -58,14 +58,29 @@ std::wstring brokenForBox(const std::wstring& text, HWND owner)
 HHOOK centringHook = nullptr;
 
 // The keys of the box's own loop, before its dialog manager has them: which
-// of a held key's repeats the box answers is the layer's to say.
+// of a held key's repeats the box answers is the layer's to say. Keys with
+// Alt are left to the box, which gives them to its window menu. The loop
+// asks for each message and its dialog manager asks again: the key went
+// down once.
+MSG lastKey{};
+bool lastRefused = false;
+
 LRESULT CALLBACK boxKeys(int code, WPARAM wParam, LPARAM lParam)
 {
     if (code == MSGF_DIALOGBOX) {
         const MSG& message = *reinterpret_cast<const MSG*>(lParam);
-        const bool repeat = (message.lParam & (1 << 30)) != 0; // down before
-        if ((message.message == WM_KEYDOWN || message.message == WM_SYSKEYDOWN) && repeat && !BoxTakesKey(true))
+        const bool again = message.hwnd == lastKey.hwnd && message.message == lastKey.message &&
+                           message.wParam == lastKey.wParam && message.lParam == lastKey.lParam &&
+                           message.time == lastKey.time;
+        if ((message.message == WM_KEYDOWN || message.message == WM_SYSKEYDOWN) && !again) {
+            const bool repeat = (message.lParam & (1 << 30)) != 0; // down before
+            lastKey = message;
+            lastRefused = !KeyDownOnBox(NamedKey(message.wParam), repeat);
+        }
+        if ((message.message == WM_KEYDOWN || message.message == WM_SYSKEYDOWN) && lastRefused)
             return TRUE;
+        if (message.message == WM_KEYUP || message.message == WM_SYSKEYUP)
+            KeyUp(NamedKey(message.wParam));
     }
     return CallNextHookEx(nullptr, code, wParam, lParam);
 }

@@ -7,6 +7,7 @@
 
 #include "vcl/Forms.h"
 #include "vcl/Peers.h"
+#include "rtl/Keys.h"
 
 #include <windows.h>
 
@@ -202,5 +203,17 @@ void FormDestroyed(HWND form);
 // One message of the thread's queue as the program's loop handles it: the
 // dialog manager first (Tab, Enter, Escape between the form's controls).
 void ProcessMessage(MSG& message);
+
+// A virtual key as every window system names it (keys::Named).
+inline keys::Named NamedKey(WPARAM virtualKey)
+{
+    switch (virtualKey) {
+    case VK_BACK: return keys::Named::Backspace;
+    case VK_RETURN: return keys::Named::Enter;
+    case VK_ESCAPE: return keys::Named::Escape;
+    case VK_TAB: return keys::Named::Tab;
+    default: return keys::Named::Other;
+    }
+}
 
 } // namespace vcl::win32

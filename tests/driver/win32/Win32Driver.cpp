@@ -674,8 +674,9 @@ public:
         for (const wchar_t character : wide(utf8)) {
             const SHORT scan = VkKeyScanW(character);
             if (scan != -1 && LOBYTE(scan) != 0xFF) {
-                addKeyStroke(inputs, LOBYTE(scan), (HIBYTE(scan) & 1 ? Shift : 0) | (HIBYTE(scan) & 2 ? Ctrl : 0) |
-                                                       (HIBYTE(scan) & 4 ? Alt : 0));
+                addKeyStroke(inputs, LOBYTE(scan), (HIBYTE(scan) & 1 ? Shift : NoModifier) |
+                                                       (HIBYTE(scan) & 2 ? Ctrl : NoModifier) |
+                                                       (HIBYTE(scan) & 4 ? Alt : NoModifier));
             } else {
                 for (const bool up : {false, true}) {
                     INPUT input{};
