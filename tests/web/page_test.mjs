@@ -140,13 +140,17 @@ group('the page', [
   }]),
   {
     name: 'runs in a browser with no decompressor of its own, its program inflated by the page',
-    needs: ['scriptBeforePage'],
     async run(t) {
-      const tab = await t.open(t.pageUrl, { beforeLoad: () => { delete window.DecompressionStream; } });
-      await answerQuestion(tab);
-      assert.ok((await texts(tab)).includes('4 баллов'), (await texts(tab)).join('|'));
-      assert.deepEqual(await tab.problems(), []);
-      await tab.close();
+      const older = await openBrowser(t.engine, { decompressor: false });
+      try {
+        const tab = await older.open(t.pageUrl);
+        assert.equal(await tab.evaluate(() => typeof DecompressionStream), 'undefined');
+        await answerQuestion(tab);
+        assert.ok((await texts(tab)).includes('4 баллов'), (await texts(tab)).join('|'));
+        assert.deepEqual(await tab.problems(), []);
+      } finally {
+        await older.close();
+      }
     },
   },
   {
@@ -207,18 +211,21 @@ group('the page', [
   },
   {
     name: 'stands at its designed size on a large screen, drawn at twice the pixels at 2x',
-    needs: ['pixelRatio'],
     async run(t) {
-      const tab = await t.open(t.pageUrl, { viewport: { width: 1280, height: 800, deviceScaleFactor: 2 } });
-      const client = await tab.evaluate(() => document.querySelector('.client').getBoundingClientRect().toJSON());
-      assert.equal(client.width, 649);
-      assert.equal(client.height, 466);
-      // Centred.
-      const frame = await tab.evaluate(() => document.querySelector('.window').getBoundingClientRect().toJSON());
-      assert.ok(Math.abs(frame.left + frame.width / 2 - 640) <= 1, JSON.stringify(frame));
-      const shot = await tab.screenshot({ x: client.x, y: client.y, width: 100, height: 100 });
-      assert.equal(shot.readUInt32BE(16), 200); // the PNG's width, in device pixels
-      await tab.close();
+      const sharp = await openBrowser(t.engine, { pixelRatio: 2 });
+      try {
+        const tab = await sharp.open(t.pageUrl, { viewport: { width: 1280, height: 800 } });
+        const client = await tab.evaluate(() => document.querySelector('.client').getBoundingClientRect().toJSON());
+        assert.equal(client.width, 649);
+        assert.equal(client.height, 466);
+        // Centred.
+        const frame = await tab.evaluate(() => document.querySelector('.window').getBoundingClientRect().toJSON());
+        assert.ok(Math.abs(frame.left + frame.width / 2 - 640) <= 1, JSON.stringify(frame));
+        const shot = await tab.screenshot();
+        assert.equal(shot.readUInt32BE(16), 2560); // the PNG's width, in device pixels
+      } finally {
+        await sharp.close();
+      }
     },
   },
   {
@@ -395,6 +402,54 @@ group('screens:', [
       assert.deepEqual(await state(), refused);
       await tab.press('Enter');
       assert.equal((await state()).focused, 'Проверить');
+      await tab.close();
+    },
+  },
+  // Chromium kept the selection for a menu of its own.
+  ...[['right', 3, false], ['left', 0, false]].map(([end, caret]) => ({
+    name: `a tap at the ${end} end of the focused field with its text selected puts the caret there`,
+    needs: ['touch'],
+    async run(t) {
+      const tab = await t.open(t.pageUrl, { viewport: phone });
+      await pressButton(tab, 'Новый', { tap: true });
+      const row = await tab.evaluate(() => [...document.querySelectorAll('.client input')].indexOf(document.activeElement));
+      await tab.type('123');
+      await tab.press('Home', ['Shift']);
+      const at = await tab.evaluate((row, end) => {
+        const r = document.querySelectorAll('.client input')[row].getBoundingClientRect();
+        return { x: end === 'right' ? r.right - 4 : r.left + 2, y: r.top + r.height / 2 };
+      }, row, end);
+      await tab.tap(at.x, at.y);
+      assert.deepEqual(await tab.evaluate((row) => {
+        const input = document.querySelectorAll('.client input')[row];
+        return [document.activeElement === input, input.selectionStart, input.selectionEnd];
+      }, row), [true, caret, caret]);
+      await tab.close();
+    },
+  })),
+  // A random pupil's keys: Tab selected the given amount, a box came and
+  // went, and Chromium kept that selection through a tap on the field.
+  {
+    name: 'a tap at the end of the given amount, its text selected by keys before a box, puts the caret after it',
+    needs: ['touch'],
+    async run(t) {
+      const tab = await t.open(t.pageUrl, { viewport: phone });
+      for (const [key, modifiers] of [[' '], ['Tab', ['Shift']], [' ']])
+        await tab.press(key, modifiers);
+      await pressButton(tab, 'Проверить', { tap: true });
+      await until(tab, () => !!document.querySelector('dialog[open]'));
+      for (const [key, modifiers] of [['Escape'], [' '], ['Tab'], [' ', ['Control']]])
+        await tab.press(key, modifiers);
+      const given = (await values(tab)).findIndex((value) => value !== '');
+      const at = await tab.evaluate((row) => {
+        const r = document.querySelectorAll('.client input')[row].getBoundingClientRect();
+        return { x: r.right - 4, y: r.top + r.height / 2 };
+      }, given);
+      await tab.tap(at.x, at.y);
+      assert.deepEqual(await tab.evaluate((row) => {
+        const input = document.querySelectorAll('.client input')[row];
+        return [document.activeElement === input, input.selectionStart === input.value.length, input.selectionEnd === input.value.length];
+      }, given), [true, true, true]);
       await tab.close();
     },
   },

@@ -41,6 +41,19 @@ var LibraryTalvexDom = {
         if (TalvexDom.openBox ? !TalvexDom.openBox.contains(target)
                               : !target.closest('input:not(:disabled), button:not(:disabled), dialog'))
           event.preventDefault();
+        // A tap in a field with its text selected (or left selected when
+        // the focus went) puts the caret where it lands, as a press does
+        // (and Firefox): Chromium kept the selection for a menu of its own.
+        var touch = event.changedTouches[0];
+        if (target.tagName === 'INPUT' && !target.disabled && !TalvexDom.openBox &&
+            target.selectionStart !== target.selectionEnd && touch && document.caretPositionFromPoint) {
+          var at = document.caretPositionFromPoint(touch.clientX, touch.clientY);
+          if (at && at.offsetNode === target) {
+            event.preventDefault();
+            if (document.activeElement !== target) target.focus();
+            target.setSelectionRange(at.offset, at.offset);
+          }
+        }
       }, { passive: false });
       // A press behind a box leaves the focus on the box, modal yet or not.
       addEventListener('mousedown', function(event) {

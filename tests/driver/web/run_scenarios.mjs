@@ -60,6 +60,21 @@ function handler(hands, finish) {
   };
 }
 
+// A place below the screen's edge the pupil scrolls to first; one past its
+// side (the centre of a label longer than the screen is wide) is pressed
+// at the side. evaluate(fn, y) runs fn in the page.
+function inViewBy(evaluate) {
+  return async (at) => {
+    const [moved, width] = await evaluate((y) => {
+      if (y >= 0 && y < innerHeight) return [0, innerWidth];
+      const before = scrollY;
+      scrollBy(0, y - innerHeight / 2);
+      return [scrollY - before, innerWidth];
+    }, at.y);
+    return { x: Math.max(1, Math.min(at.x, width - 2)), y: at.y - moved };
+  };
+}
+
 // Chromium and Firefox through puppeteer: the page calls the runner's
 // function directly.
 async function runPuppeteer() {
@@ -88,27 +103,19 @@ async function runPuppeteer() {
                                                     unmodifiedText: character });
     }
     // Two taps near one spot within the double-tap time are a double tap:
-    // a tap that is no second one waits that long.
+    // a tap that is no second one waits that long after the last one ended
+    // and more (Chromium's 400 ms, counted from the last tap's end: a tap
+    // on a disabled field, then one at that spot as it took text, put the
+    // caret before the text).
     let lastTap = { x: -100, y: -100, at: 0 };
     const tapApart = async (at) => {
-      const wait = lastTap.at + 400 - Date.now();
+      const wait = lastTap.at + 600 - Date.now();
       if (Math.hypot(at.x - lastTap.x, at.y - lastTap.y) < 40 && wait > 0)
         await new Promise((resolve) => setTimeout(resolve, wait));
-      lastTap = { x: at.x, y: at.y, at: Date.now() };
       await page.touchscreen.tap(at.x, at.y);
+      lastTap = { x: at.x, y: at.y, at: Date.now() };
     };
-    // A place below the screen's edge the pupil scrolls to first; one past
-    // its side (the centre of a label longer than the screen is wide) is
-    // pressed at the side.
-    const inView = async (at) => {
-      const [moved, width] = await page.evaluate((y) => {
-        if (y >= 0 && y < innerHeight) return [0, innerWidth];
-        const before = scrollY;
-        scrollBy(0, y - innerHeight / 2);
-        return [scrollY - before, innerWidth];
-      }, at.y);
-      return { x: Math.max(1, Math.min(at.x, width - 2)), y: at.y - moved };
-    };
+    const inView = inViewBy((fn, y) => page.evaluate(fn, y));
     const hands = {
       touch: true,
       tapApart: async (at) => tapApart(await inView(at)),
@@ -161,48 +168,13 @@ async function runPuppeteer() {
   }
 }
 
-// A field outside the form with the text selected in it, the focus and
-// selection it took noted; and its text once it is gone again.
-function scratchField(text) {
-  const active = document.activeElement;
-  const field = document.createElement('textarea');
-  field.id = 'talvex-scratch';
-  field.style.cssText = 'position:fixed;left:0;top:0;width:40px;height:20px;opacity:0';
-  field.talvexBefore = [active, active?.selectionStart, active?.selectionEnd, active?.selectionDirection];
-  document.body.appendChild(field);
-  field.value = text;
-  field.focus();
-  field.select();
-}
-function scratchFieldGone() {
-  const field = document.getElementById('talvex-scratch');
-  const [active, start, end, direction] = field.talvexBefore;
-  field.remove();
-  if (active && active.focus) {
-    active.focus();
-    if (typeof start === 'number')
-      active.setSelectionRange(start, end, direction);
-  }
-  return field.value;
-}
-
 // WebKit over WebDriver classic: the runner fetches the page's requests
 // (outside.js) and hands back the answers.
 async function runWebKit() {
   const browser = await launchWebKit(phone ? { width: 1024, height: phoneSize.height } : {});
   try {
     let passed = null;
-    // As the Chromium runner's: a place below the screen's edge is scrolled
-    // to first, one past its side pressed at the side.
-    const inView = async (at) => {
-      const [moved, width] = await browser.evaluateNow((y) => {
-        if (y >= 0 && y < innerHeight) return [0, innerWidth];
-        const before = scrollY;
-        scrollBy(0, y - innerHeight / 2);
-        return [scrollY - before, innerWidth];
-      }, at.y);
-      return { x: Math.max(1, Math.min(at.x, width - 2)), y: at.y - moved };
-    };
+    const inView = inViewBy((fn, y) => browser.evaluateNow(fn, y));
     // WebKit counts two clicks at one spot within its double-click time as
     // a double click, however they were sent: a click that is no second
     // press keeps a few pixels from the last.
@@ -232,18 +204,8 @@ async function runWebKit() {
                                   : browser.keyDown(key, modifiers),
       repeat: (key) => browser.repeatKey(key),
       up: (key, modifiers) => key === 'Insert' && modifiers.join() === 'Shift' ? null : browser.keyUp(key, modifiers),
-      // The page may not use the clipboard unasked: the keys copy and paste
-      // in a field of the runner's, the focus put back after.
-      async setClipboard(text) {
-        await browser.evaluateNow(scratchField, text);
-        await browser.press('c', ['Control']);
-        await browser.evaluateNow(scratchFieldGone);
-      },
-      async getClipboard() {
-        await browser.evaluateNow(scratchField, '');
-        await browser.press('v', ['Control']);
-        return browser.evaluateNow(scratchFieldGone);
-      },
+      setClipboard: (text) => browser.setClipboard(text),
+      getClipboard: () => browser.getClipboard(),
       // Only the viewport's screenshots come out right: the whole of it.
       async grab(file) {
         await writeFile(file, await browser.screenshot());

@@ -21,17 +21,17 @@ export const engines = ['chromium', 'firefox', 'webkit'];
 
 // What each engine's driver can do: a case that needs more is not run there.
 const abilities = {
-  chromium: { touch: true, scriptBeforePage: true, requests: true, fileRequests: true, offline: true, pixelRatio: true,
+  chromium: { touch: true, scriptBeforePage: true, requests: true, fileRequests: true, offline: true,
               minimumFontSize: true, accessibilityTree: true, inputMethod: true },
   // Firefox's WebDriver BiDi has touch pointers, preload scripts, network
   // events (none for a file://) and conditions, but no accessibility tree
   // and no input method.
-  firefox: { touch: true, scriptBeforePage: true, requests: true, fileRequests: false, offline: true, pixelRatio: true,
+  firefox: { touch: true, scriptBeforePage: true, requests: true, fileRequests: false, offline: true,
              minimumFontSize: true, accessibilityTree: false, inputMethod: false },
   // WebDriver classic runs no script before the page's own and sees no
-  // network; WebKitGTK's driver sends a touch pointer as the mouse, sets
-  // no pixel ratio, and MiniBrowser takes no minimum font size.
-  webkit: { touch: false, scriptBeforePage: false, requests: false, fileRequests: false, offline: false, pixelRatio: false,
+  // network; WebKitGTK's driver sends a touch pointer as the mouse, and
+  // MiniBrowser takes no minimum font size.
+  webkit: { touch: false, scriptBeforePage: false, requests: false, fileRequests: false, offline: false,
             minimumFontSize: false, accessibilityTree: false, inputMethod: false },
 };
 
@@ -44,12 +44,13 @@ export function cannot(engine, needs = []) {
 const sameSize = (a, b) => a.width === b.width && a.height === b.height;
 
 // The browser, started with what the whole of it must have from the start:
-// a colour scheme, a minimum font size, scripts off.
-export async function openBrowser(engine, { colorScheme, minimumFontSize, scripts = true } = {}) {
+// a colour scheme, a minimum font size, scripts off, no decompressor of
+// its own (DecompressionStream), device pixels per CSS pixel.
+export async function openBrowser(engine, { colorScheme, minimumFontSize, scripts = true, decompressor = true, pixelRatio } = {}) {
   if (minimumFontSize && !abilities[engine].minimumFontSize)
     throw new Error(cannot(engine, ['minimumFontSize']));
   if (engine === 'webkit')
-    return openWebKit({ colorScheme, scripts });
+    return openWebKit({ colorScheme, scripts, decompressor, pixelRatio });
   let browser;
   if (engine === 'firefox') {
     const prefs = {};
@@ -68,13 +69,15 @@ export async function openBrowser(engine, { colorScheme, minimumFontSize, script
   }
   return {
     engine, can: abilities[engine],
-    open: (url, options) => openPuppeteerTab(browser, engine, url, { ...options, colorScheme, scripts }),
+    open: (url, options) => openPuppeteerTab(browser, engine, url, { ...options, colorScheme, scripts, decompressor, pixelRatio }),
     close: () => browser.close(),
   };
 }
 
 async function openPuppeteerTab(browser, engine, url, { viewport = { width: 1024, height: 768 }, beforeLoad, offline = false,
-                                                        colorScheme, scripts, wait = true } = {}) {
+                                                        colorScheme, scripts, decompressor, pixelRatio, wait = true } = {}) {
+  if (pixelRatio)
+    viewport = { ...viewport, deviceScaleFactor: pixelRatio };
   const page = await browser.newPage();
   const seen = { requests: [], problems: [] };
   page.on('request', (request) => seen.requests.push(request.url()));
@@ -88,6 +91,8 @@ async function openPuppeteerTab(browser, engine, url, { viewport = { width: 1024
     await page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: colorScheme }]);
   if (!scripts && engine === 'chromium')
     await page.setJavaScriptEnabled(false);
+  if (!decompressor)
+    await page.evaluateOnNewDocument(() => { delete window.DecompressionStream; });
   if (beforeLoad)
     await page.evaluateOnNewDocument(beforeLoad);
   if (offline)
@@ -148,14 +153,18 @@ async function openPuppeteerTab(browser, engine, url, { viewport = { width: 1024
 }
 
 // WebKit: one window, each tab a navigation of it.
-async function openWebKit({ colorScheme, scripts }) {
+async function openWebKit({ colorScheme, scripts, decompressor, pixelRatio = 1 }) {
   const args = [];
+  if (!decompressor)
+    args.push('--features=-CompressionStream');
   if (colorScheme === 'dark')
     args.push('--dark-mode');
   if (!scripts)
     args.push('--enable-javascript=false');
   const window = { width: 1400, height: 900 };
-  const browser = await launchWebKit({ ...window, args });
+  // GTK's own scale: WebKitGTK's driver sets no pixel ratio.
+  const browser = await launchWebKit({ ...window, args, env: { GDK_SCALE: String(pixelRatio) },
+                                       screen: { width: 1600 * pixelRatio, height: 1200 * pixelRatio } });
   // The frames' host, a server of its own.
   const host = await serve(null, { '/frame.html': frameHost });
   return {
@@ -226,27 +235,9 @@ async function openWebKitTab(browser, window, host, url, { viewport = { width: 1
         throw new Error('WebKit photographs the whole viewport only');
       return browser.screenshot();
     },
-    // The page may not use the clipboard unasked: the keys copy in a field
-    // of the test's, the focus put back after; the page's paste is the
-    // browser's paste command (WebKitGTK binds none to Shift+Insert).
-    async setClipboard(text) {
-      await browser.evaluateNow((text) => {
-        const active = document.activeElement;
-        const field = document.createElement('textarea');
-        field.talvexBefore = active;
-        field.id = 'talvex-scratch';
-        document.body.appendChild(field);
-        field.value = text;
-        field.focus();
-        field.select();
-      }, text);
-      await browser.press('c', ['Control']);
-      await browser.evaluateNow(() => {
-        const field = document.getElementById('talvex-scratch');
-        field.remove();
-        field.talvexBefore?.focus();
-      });
-    },
+    // The page's paste is the browser's paste command: WebKitGTK binds
+    // none to Shift+Insert.
+    setClipboard: (text) => browser.setClipboard(text),
     paste: () => browser.evaluateNow(() => { document.execCommand('paste'); }),
     reload: async () => {
       await load();

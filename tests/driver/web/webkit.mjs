@@ -10,6 +10,7 @@
 //   await browser.clickAt(x, y);                        // by the mouse, at a place
 //   await browser.type('12,5'); await browser.press('Tab', ['Shift']);
 //   await browser.inFrame(0); ...; await browser.inFrame(null); // scripts in a frame
+//   await browser.setClipboard('12'); await browser.getClipboard();
 //   const png = await browser.screenshot();             // the whole viewport
 //   await browser.close();
 //
@@ -98,18 +99,43 @@ async function call(base, method, path, body) {
   return answer.value;
 }
 
+// A field outside the form with the text selected in it, the focus and
+// selection it took noted; and its text once it is gone again.
+function scratchField(text) {
+  const active = document.activeElement;
+  const field = document.createElement('textarea');
+  field.id = 'talvex-scratch';
+  field.style.cssText = 'position:fixed;left:0;top:0;width:40px;height:20px;opacity:0';
+  field.talvexBefore = [active, active?.selectionStart, active?.selectionEnd, active?.selectionDirection];
+  document.body.appendChild(field);
+  field.value = text;
+  field.focus();
+  field.select();
+}
+function scratchFieldGone() {
+  const field = document.getElementById('talvex-scratch');
+  const [active, start, end, direction] = field.talvexBefore;
+  field.remove();
+  if (active && active.focus) {
+    active.focus();
+    if (typeof start === 'number')
+      active.setSelectionRange(start, end, direction);
+  }
+  return field.value;
+}
+
 // A script for the page, as the function's source called with the
 // arguments; it may return a promise.
 const scriptOf = (fn) => `return (${fn}).apply(null, arguments);`;
 
-export async function launchWebKit({ width = 1024, height = 768, screen = { width: 1600, height: 1200 }, args = [] } = {}) {
+export async function launchWebKit({ width = 1024, height = 768, screen = { width: 1600, height: 1200 }, args = [], env = {} } = {}) {
   const binary = webKitPath();
   if (!binary)
     throw new Error('no MiniBrowser found: install the Debian packages libwebkit2gtk-4.1-0 and webkit2gtk-driver');
   const x = await startXvfb(screen.width, screen.height);
   const port = await freePort();
   const driver = spawn('WebKitWebDriver', [`--port=${port}`], {
-    env: { ...process.env, DISPLAY: x.display, WAYLAND_DISPLAY: '', GDK_BACKEND: 'x11', LIBGL_ALWAYS_SOFTWARE: '1' },
+    env: { ...process.env, DISPLAY: x.display, WAYLAND_DISPLAY: '', GDK_BACKEND: 'x11', LIBGL_ALWAYS_SOFTWARE: '1', ...env },
     stdio: ['ignore', 'ignore', 'pipe'],
   });
   let driverErrors = '';
@@ -246,6 +272,19 @@ export async function launchWebKit({ width = 1024, height = 768, screen = { widt
         return;
       await send('POST', '/actions', { actions: [{ type: 'key', id: 'keyboard', actions }] });
       await send('DELETE', '/actions');
+    },
+
+    // The page may not use the clipboard unasked: the keys copy and paste
+    // in a field of the tests', the focus put back after.
+    async setClipboard(text) {
+      await browser.evaluateNow(scratchField, text);
+      await browser.press('c', ['Control']);
+      await browser.evaluateNow(scratchFieldGone);
+    },
+    async getClipboard() {
+      await browser.evaluateNow(scratchField, '');
+      await browser.press('v', ['Control']);
+      return browser.evaluateNow(scratchFieldGone);
     },
 
     // Scripts run in the page's n-th frame from now on; null: the page.
