@@ -70,6 +70,21 @@ struct Frame {
     bool resizable = true, minimizeBox = true, maximizeBox = true, closeBox = true;
 };
 
+// What a window system the tests run under may leave out. A test that
+// needs it asks the driver and, where it is missing, stops and says so.
+enum class Facility {
+    // A clipboard to copy to and paste from: a headless compositor has no
+    // seat to own one.
+    Clipboard,
+    // The window's controls told as the keyboard's focus comes and goes,
+    // which a window that its compositor does not keep active is not.
+    FocusEvents,
+    // A request to maximise the window that leaves the program running:
+    // Qt 6.4 on Wayland commits the fixed size to a maximised state, which
+    // the compositor may answer by ending the program.
+    Maximising,
+};
+
 [[noreturn]] inline void cannotRoute()
 {
     throw std::logic_error("this driver does not route input for random pupils");
@@ -166,6 +181,8 @@ public:
     // The recording back end takes another platform's conventions to be
     // judged against it; a real one cannot.
     virtual bool follow(const Conventions&) { return false; }
+
+    virtual bool offers(Facility) const { return true; }
 
     // A back end that only records measures and draws no text: it has no
     // fonts, inks or sizes of its own to read.

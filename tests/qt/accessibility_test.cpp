@@ -78,6 +78,8 @@ QString description(TControl* control)
 // the focus leaves (the labels' own changes a reader does not say).
 TEST_F(Scenario, WhatAnEventChangedGoesWithTheFocusOnce)
 {
+    if (!ui.offers(driver::Facility::FocusEvents))
+        GTEST_SKIP() << "the controls are not told as the focus leaves them here";
     fixDraws({1});
     ui.click(*form->Button2);
     ASSERT_EQ(ui.focused(*form), form->Edit2);

@@ -83,6 +83,8 @@ protected:
 // screen leaves it as it was, and the program goes on.
 TEST_F(Scenario, TheWindowCannotBeMaximised)
 {
+    if (!ui.offers(driver::Facility::Maximising))
+        GTEST_SKIP() << "the compositor may end a program asked to maximise a fixed window";
     QWidget* window = qt(*form);
     for (const Qt::WindowState state : {Qt::WindowMaximized, Qt::WindowFullScreen}) {
         SCOPED_TRACE(state);

@@ -18,6 +18,8 @@ protected:
     void SetUp() override
     {
         Scenario::SetUp();
+        if (!ui.offers(driver::Facility::Clipboard))
+            GTEST_SKIP() << "no clipboard to paste from here";
         answerAllButTheKilobytes();
     }
     // Replaces the whole text of an edit box by a paste.

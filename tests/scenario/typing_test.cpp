@@ -75,8 +75,11 @@ TEST_P(TheFieldsTakeOnlyDigits, AndTheKeysThatEdit)
     ui.type(edit, typing.typed);
     if (typing.selectAll)
         ui.select(edit, 0, static_cast<int>(text(edit).size()));
+    // What a key must leave on the clipboard, where there is one.
+    const bool clipboard = ui.offers(driver::Facility::Clipboard);
     const std::string onClipboard = "99";
-    ui.setClipboardText(onClipboard);
+    if (clipboard)
+        ui.setClipboardText(onClipboard);
 
     const std::optional<driver::Box> box = ui.expectBox([&] {
         if (typing.key)
@@ -86,7 +89,9 @@ TEST_P(TheFieldsTakeOnlyDigits, AndTheKeysThatEdit)
     EXPECT_EQ(text(edit), typing.left);
     EXPECT_EQ(ui.selectedText(edit), typing.selected);
     EXPECT_EQ(ui.caretPosition(edit), typing.caret);
-    EXPECT_EQ(ui.clipboardText(), onClipboard);
+    if (clipboard) {
+        EXPECT_EQ(ui.clipboardText(), onClipboard);
+    }
     EXPECT_EQ(ui.focused(*form), &edit);
     EXPECT_TRUE(ui.visible(*form)) << "the window closed";
     EXPECT_TRUE(ui.visible(*form->Button1)) << "the question was checked";
@@ -124,6 +129,8 @@ TEST_F(Scenario, AKeyHandlerThatFailsDropsTheKey)
 
 TEST_F(Scenario, PastingIsNotTyping)
 {
+    if (!ui.offers(driver::Facility::Clipboard))
+        GTEST_SKIP() << "no clipboard to paste from here";
     ui.click(*form->Button2);
     ui.type(field(1), "12");
     ui.paste(field(1), "7,7");

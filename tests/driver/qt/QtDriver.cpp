@@ -378,6 +378,10 @@ public:
             activateAfterBoxes();
     }
 
+    // Under a headless Wayland compositor, as the tests run there: no seat,
+    // and the compositor, not the program, decides which window is active.
+    bool offers(Facility) const override { return QGuiApplication::platformName() != QLatin1String("wayland"); }
+
     Conventions conventions() const override
     {
         Conventions qt;
