@@ -746,6 +746,21 @@ group('keys:', [
       },
     };
   }),
+  // Space presses a button as it comes up, with Shift or Ctrl too, not
+  // with Alt; the page does it (Chromium on a phone lost a press in six).
+  ...[[[], true], [['Shift'], true], [['Control'], true], [['Alt'], false]].map(([modifiers, presses]) => ({
+    name: `${[...modifiers, 'Space'].join('+')} on Check ${presses ? 'presses it as it comes up' : 'presses nothing'}`,
+    async run(t) {
+      const tab = await t.open(t.pageUrl);
+      await pressButton(tab, 'Новый');
+      await tab.evaluate(() => [...document.querySelectorAll('.client button')].find((b) => b.textContent === 'Проверить').focus());
+      await tab.keyDown(' ', modifiers);
+      const down = await boxOpen(tab);
+      await tab.keyUp(' ', modifiers);
+      assert.deepEqual([down, await boxOpen(tab)], [false, presses]);
+      await tab.close();
+    },
+  })),
   {
     name: 'text from an input method or a touch keyboard passes the filter',
     needs: ['inputMethod'],

@@ -325,6 +325,14 @@ var LibraryTalvexDom = {
         event.preventDefault();
         return;
       }
+      // Space presses a button as it comes up, as on the desktop, with Shift
+      // or Ctrl too, never with Alt: Chromium on a phone lost one such press
+      // in six to a mouse move it made up between the key's down and up.
+      if (target.tagName === 'BUTTON' && event.key === ' ' && !event.metaKey) {
+        event.preventDefault();
+        if (!event.altKey) TalvexDom.spaceDown = target;
+        return;
+      }
       // Enter on a button is the program's to decide, repeats included.
       if (target.tagName === 'BUTTON' && event.key === 'Enter') {
         event.preventDefault();
@@ -346,6 +354,14 @@ var LibraryTalvexDom = {
                    : target.selectionDirection === 'backward' ? target.selectionEnd : target.selectionStart;
         target.setSelectionRange(Math.min(anchor, end), Math.max(anchor, end), end < anchor ? 'backward' : 'forward');
       }
+    },
+
+    keyup: function(event) {
+      if (event.key !== ' ' || event.target.tagName !== 'BUTTON') return;
+      event.preventDefault();
+      if (TalvexDom.spaceDown !== event.target) return;
+      TalvexDom.spaceDown = null;
+      event.target.click();
     },
 
     beforeinput: function(event) {
@@ -514,6 +530,7 @@ var LibraryTalvexDom = {
     }
     var form = {stage: stage, frame: frame, caption: caption, client: client, chain: [], width: 0, height: 0};
     frame.addEventListener('keydown', function(event) { TalvexDom.keydown(form, event); });
+    frame.addEventListener('keyup', TalvexDom.keyup);
     client.talvexForm = form;
     TalvexDom.forms.push(form);
     return TalvexDom.add(client, 0);

@@ -222,6 +222,20 @@ async function runWebKit() {
       await browser.navigate(pageUrl);
     }
     await browser.waitFor(() => !!window.talvexOutside);
+    // Once in thousands of answers WebKitWebDriver could not read the
+    // script's result ("Could not parse script result"): an answer is
+    // taken once, so it is given again.
+    const answerPage = async (id, value) => {
+      const give = () => browser.evaluateNow((id, value) => { window.talvexOutside.answer(id, value); return true; }, id, value);
+      try {
+        await give();
+      } catch (error) {
+        if (!/Could not parse script result/.test(error.message))
+          throw error;
+        await new Promise((resolve) => setTimeout(resolve, 50));
+        await give();
+      }
+    };
     while (passed === null) {
       const { log, request } = await browser.evaluate(() => window.talvexOutside.take());
       for (const line of log)
@@ -230,7 +244,7 @@ async function runWebKit() {
         continue;
       const answer = await handle(request.json);
       if (request.id)
-        await browser.evaluateNow((id, value) => window.talvexOutside.answer(id, value), request.id, answer ?? null);
+        await answerPage(request.id, answer ?? null);
     }
     // What the last test printed after its end.
     for (const line of (await browser.evaluate(() => window.talvexOutside.take())).log)
