@@ -137,6 +137,9 @@ public:
     // A box opened: a key held down now went down on no button
     // (TButton::EnterKeyDown).
     void ForgetHeldKeys() { enterWentDownOn_ = nullptr; }
+    // The Tab chain: the stop after the control (before it, backward) that
+    // can take the focus; a window on its own has none.
+    virtual TControl* TabStopAfter(const TControl*, bool) const { return nullptr; }
 
 protected:
     explicit TWinControl(std::unique_ptr<vcl::FormPeer> peer);

@@ -38,7 +38,7 @@ public:
     TControl* ActiveControl() const;
     // The Tab chain: the stop after the control (before it, backward) that
     // can take the focus, round the form; from none, the first (the last).
-    TControl* TabStopAfter(const TControl* from, bool backward) const;
+    TControl* TabStopAfter(const TControl* from, bool backward) const override;
 
     // What an event changed that a screen reader would not say by itself (a
     // label's new text, say). Once the event is handled and the focus has

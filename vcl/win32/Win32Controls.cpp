@@ -236,6 +236,7 @@ private:
         text_.clear();
         ApplyMaxLength();
     }
+    void TabbedInto() override { SendMessageW(hwnd_, EM_SETSEL, 0, -1); }
     void ApplyMaxLength()
     {
         if (hwnd_)
@@ -351,12 +352,9 @@ private:
             if (wParam == VK_LEFT || wParam == VK_UP || wParam == VK_RIGHT || wParam == VK_DOWN) {
                 if (GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_MENU) < 0)
                     return false;
-                const auto* form = dynamic_cast<const TForm*>(owner_.Parent());
-                if (TControl* next = form ? form->TabStopAfter(&owner_, wParam == VK_LEFT || wParam == VK_UP) : nullptr) {
+                if (TControl* next = owner_.Parent()->TabStopAfter(&owner_, wParam == VK_LEFT || wParam == VK_UP)) {
                     next->SetFocus();
-                    // A field comes with its text selected, as by Tab.
-                    if (dynamic_cast<TEdit*>(next))
-                        SendMessageW(HandleOf(*next), EM_SETSEL, 0, -1);
+                    PeerOf(*next).TabbedInto();
                 }
                 result = 0;
                 return true;

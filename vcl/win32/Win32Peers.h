@@ -89,6 +89,9 @@ public:
     virtual HBRUSH Colors(HDC, HBRUSH formBrush) { return formBrush; }
     // Draws a control the program paints itself.
     virtual void Draw(const DRAWITEMSTRUCT&, HBRUSH) {}
+    // Given the focus by the form's dialog keys other than Tab, as Tab
+    // would: a field comes with its text selected.
+    virtual void TabbedInto() {}
 
 protected:
     HWND hwnd_ = nullptr;
