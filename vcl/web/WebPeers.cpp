@@ -237,8 +237,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE void talvex_button_enter(TControl* button, bool 
 // with the focus: the form's Tab chain says where it goes.
 extern "C" EMSCRIPTEN_KEEPALIVE void talvex_tab(TControl* from, bool backward)
 {
-    auto* form = from ? static_cast<TForm*>(from->Parent()) : nullptr;
-    if (TControl* next = form ? form->TabStopAfter(from, backward) : nullptr)
+    TWinControl* window = from ? from->Parent() : nullptr;
+    if (TControl* next = window ? window->TabStopAfter(from, backward) : nullptr)
         talvex_dom_tab_to(vcl::web::ElementOf(*next));
 }
 
