@@ -11,7 +11,9 @@ Each CMD is a random_pupils program (with whatever runs it: Wine, a
 browser's runner), given its arguments after the ones in CMD."""
 
 import argparse
+import os
 import shlex
+import signal
 import subprocess
 import sys
 import urllib.parse
@@ -43,8 +45,17 @@ def parse(output):
 
 
 def run(command, arguments, timeout=600):
-    done = subprocess.run(shlex.split(command) + arguments, capture_output=True, encoding="utf-8", errors="replace",
-                          timeout=timeout)
+    # In a process group of its own, ended whole on a timeout or an
+    # interrupt: a page's runner leaves its browser running otherwise.
+    with subprocess.Popen(shlex.split(command) + arguments, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                          encoding="utf-8", errors="replace", start_new_session=True) as process:
+        try:
+            stdout, stderr = process.communicate(timeout=timeout)
+        except BaseException:
+            os.killpg(process.pid, signal.SIGKILL)
+            process.wait()
+            raise
+    done = subprocess.CompletedProcess(process.args, process.returncode, stdout, stderr)
     if done.returncode != 0:
         raise RuntimeError(f"{command} {' '.join(arguments)} ended with {done.returncode}:\n{done.stdout[-1500:]}\n{done.stderr[-3000:]}")
     return done
