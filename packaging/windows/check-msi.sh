@@ -86,15 +86,19 @@ remove_all() {
 trap 'status=$?; [ $status -eq 0 ] || remove_all; exit $status' EXIT
 [ -z "$(uninstall_entries "$(registry)")" ] || { echo "a Talvex left installed by an earlier run: removing it"; remove_all; }
 
-# msiexec /i, tried again while the installer still finishes the removal
-# before (1618: another installation is in progress), as an administrator's
-# script would.
-install_msi() {
-    local status tries=0
+# msiexec /i PACKAGE /qn with msiexec's ARGS, its log written to LOG. Tried
+# again while the installer still finishes the removal before (1618:
+# another installation is in progress), as an administrator's script
+# would, and while Wine cannot start the installer at all right after that
+# removal (it ends with 1 and writes no log: "ShellExecuteEx failed").
+install_msi() { # LOG PACKAGE [ARGS...]
+    local log=$1 package=$2 status tries=0
+    shift 2
     while :; do
         status=0
-        run msiexec /i "$@" || status=$?
-        [ $status -eq 1618 ] && [ $tries -lt 10 ] || return $status
+        rm -f "$log"
+        run msiexec /i "$package" /qn '/l*v' "$(windows_path "$log")" "$@" || status=$?
+        { [ $status -eq 1618 ] || { [ $status -ne 0 ] && [ ! -s "$log" ]; }; } && [ $tries -lt 10 ] || return $status
         tries=$((tries + 1))
         sleep 1
     done
@@ -111,8 +115,8 @@ install() {
     [ -n "$version" ] || fail "no ProductVersion in $package"
     echo "== install $(basename "$package") ($version) into ${dir#"$drive_c/"} $*"
     local status=0
-    install_msi "$(windows_path "$package")" /qn '/l*v' "$(windows_path "$log")" "$@" || status=$?
-    [ $status -eq 0 ] || { tail -30 "$log" >&2; fail "msiexec /i ended with $status"; }
+    install_msi "$log" "$(windows_path "$package")" "$@" || status=$?
+    [ $status -eq 0 ] || { [ ! -s "$log" ] || tail -30 "$log" >&2; fail "msiexec /i ended with $status"; }
     grep -q '^Property(S): ALLUSERS = 1' "$log" || fail "not installed for all users (ALLUSERS)"
     for file in talvex.exe COPYING.txt README.txt; do
         [ -f "$dir/$file" ] || fail "no $dir/$file"
