@@ -11,13 +11,6 @@
 
 namespace {
 TApplication theApplication;
-
-// Where a key is kept among the keys the boxes have: past the end for one
-// not followed.
-std::size_t keyPlace(keys::Named key)
-{
-    return key == keys::Named::Other ? std::size_t(-1) : static_cast<std::size_t>(key);
-}
 } // namespace
 
 TApplication* Application = &theApplication;
@@ -265,8 +258,7 @@ void TApplication::ShowModalBox(const AnsiString& text, vcl::MessageKind kind)
     // A key held as the box opens, or pressed on it, is not the button's.
     for (TForm* form : allForms_)
         form->ForgetHeldKeys();
-    if (keyPlace(keyGoingDown_) < keysOfBoxes_.size())
-        keysOfBoxes_[keyPlace(keyGoingDown_)] = true;
+    SetHeldFromBox(keyGoingDown_, true);
     ++openBoxes_;
     if (boxStillOpen_)
         waitingBoxes_.emplace_back(ShortenedForDisplay(text), kind);
@@ -277,15 +269,13 @@ void TApplication::ShowModalBox(const AnsiString& text, vcl::MessageKind kind)
 bool TApplication::KeyDownOnBox(keys::Named key, bool autoRepeat, bool alt)
 {
     const bool wasHeld = HeldFromBox(key);
-    if (keyPlace(key) < keysOfBoxes_.size())
-        keysOfBoxes_[keyPlace(key)] = true;
+    SetHeldFromBox(key, true);
     return !autoRepeat && !wasHeld && !alt;
 }
 
 void TApplication::KeyUp(keys::Named key)
 {
-    if (keyPlace(key) < keysOfBoxes_.size())
-        keysOfBoxes_[keyPlace(key)] = false;
+    SetHeldFromBox(key, false);
     // Up before its handling has ended (a box's own loop runs inside it):
     // a box opened after is not its.
     if (key == keyGoingDown_)
@@ -294,7 +284,13 @@ void TApplication::KeyUp(keys::Named key)
 
 bool TApplication::HeldFromBox(keys::Named key) const
 {
-    return keyPlace(key) < keysOfBoxes_.size() && keysOfBoxes_[keyPlace(key)];
+    return key != keys::Named::Other && keysOfBoxes_[static_cast<std::size_t>(key)];
+}
+
+void TApplication::SetHeldFromBox(keys::Named key, bool held)
+{
+    if (key != keys::Named::Other)
+        keysOfBoxes_[static_cast<std::size_t>(key)] = held;
 }
 
 void TApplication::OpenBox(const AnsiString& text, vcl::MessageKind kind)

@@ -149,6 +149,7 @@ private:
     std::vector<std::unique_ptr<TForm>> forms_;
     std::vector<TForm*> allForms_;
     void OpenBox(const AnsiString& text, vcl::MessageKind kind);
+    void SetHeldFromBox(keys::Named key, bool held);
 
     int openBoxes_ = 0;
     TControl* focusAfterBox_ = nullptr;
@@ -156,9 +157,9 @@ private:
     // each is shown once the one before it is dismissed.
     bool boxStillOpen_ = false;
     std::deque<std::pair<AnsiString, vcl::MessageKind>> waitingBoxes_;
-    // By keys::Named; a key the window systems name no common way is not
-    // followed.
-    std::array<bool, 5> keysOfBoxes_{};
+    // By keys::Named; a key the window systems name no common way (Other)
+    // is not followed.
+    std::array<bool, static_cast<std::size_t>(keys::Named::Tab) + 1> keysOfBoxes_{};
     keys::Named keyGoingDown_ = keys::Named::Other;
 };
 
